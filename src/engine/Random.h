@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <cmath>
+#include <random>
+
+namespace com::ostrune::fennicrest {
+
+// The engine's one uniform generator. Every draw of the game goes through it,
+// so seeding it replays a run.
+class EngineRandom {
+public:
+    static EngineRandom& Instance();
+
+    void Seed(uint64_t seed) { _engine.seed(seed); }
+    // Integer draw in [a, b): b is excluded; returns a when the range is empty.
+    int Range(int a, int b);
+    // Real draw in [a, b]: both ends included.
+    double RangeReal(double a, double b);
+
+private:
+    std::mt19937_64 _engine{0x5eed};
+};
+
+}  // namespace com::ostrune::fennicrest
