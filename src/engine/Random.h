@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace com::ostrune::fennicrest {
@@ -8,7 +8,7 @@ namespace com::ostrune::fennicrest {
 // The engine's one uniform generator. Every draw of the game goes through it,
 // so seeding it replays a run.
 class EngineRandom {
-public:
+  public:
     static EngineRandom& Instance();
 
     void Seed(uint64_t seed) { _engine.seed(seed); }
@@ -17,7 +17,7 @@ public:
     // Real draw in [a, b]: both ends included.
     double RangeReal(double a, double b);
 
-private:
+  private:
     std::mt19937_64 _engine{0x5eed};
 };
 

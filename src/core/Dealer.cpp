@@ -1,0 +1,322 @@
+#include "core/Dealer.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/Extensions.h"
+#include "core/GameController.h"
+#include "core/GameDeck.h"
+#include "core/GameSlot.h"
+#include "core/PlayScreens.h"
+#include "core/Tables.h"
+#include "data/Extensions.h"
+#include "data/WeightTable.h"
+#include "save/ArchiveManager.h"
+#include "save/JsonStreamReader.h"
+#include "save/JsonStreamWriter.h"
+
+namespace com::ostrune::fennicrest {
+
+using nlohmann::ordered_json;
+
+std::vector<WeightScale> WeightScale::Parse(const std::vector<double>& numbers) {
+    std::vector<WeightScale> list;
+    for (int i = 0; i < 4; ++i) {
+        double v = i < static_cast<int>(numbers.size()) ? static_cast<float>(numbers[i]) : 0.0;
+        list.push_back(WeightScale{i + 1, v});
+    }
+    return list;
+}
+
+namespace {
+std::vector<RarityWeights> ThreeNeutralLists() {
+    return {WeightScale::Parse({1, 1, 1, 1}), WeightScale::Parse({1, 1, 1, 1}),
+            WeightScale::Parse({1, 1, 1, 1})};
+}
+bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+}  // namespace
+
+void Dealer::Config::Init() {
+    gameWeights = ThreeNeutralLists();
+    turnWeights = ThreeNeutralLists();
+    gameChance = turnChance = optionCount = 0;
+    pass = forced = false;
+    insureOneMarkRarity.reset();
+}
+
+void Dealer::Config::TurnRest() {
+    pass = false;
+    forced = false;
+    turnWeights = ThreeNeutralLists();
+    turnChance = 0;
+    optionCount = 0;
+}
+
+Dealer& Dealer::Instance() {
+    assert(_instance && "Dealer used outside a game session");
+    return *_instance;
+}
+
+void Dealer::Init() {
+    Cfg = Config{};
+    Cfg.Init();
+    _dealRequest.clear();
+}
+
+RarityWeights Dealer::GetCurrentWeights(SymbolType tp,
+                                        const std::optional<std::vector<int>>& includes) {
+    int nTask = GameController::Instance().TaskId % 100;
+    int base[4] = {0, 0, 0, 0};
+    for (const auto& row : Table<WeightTable>().Table) {
+        if (row.type != static_cast<int>(tp) || row.task > nTask) continue;
+        base[0] = row.class_1;
+        base[1] = row.class_2;
+        base[2] = row.class_3;
+        base[3] = row.class_4;
+    }
+    double include[4] = {1, 1, 1, 1};
+    if (includes) {
+        std::fill(std::begin(include), std::end(include), 0.0);
+        for (int id : *includes)
+            if (auto p = GameDeck::Instance().GetPrototype(id);
+                p && p->rarity >= 1 && p->rarity <= 4)
+                include[p->rarity - 1] = 1;
+    }
+    size_t list = static_cast<size_t>(tp) - 1;
+    RarityWeights out;
+    for (int i = 0; i < 4; ++i) {
+        const WeightScale& g = Cfg.gameWeights.at(list).at(i);
+        const WeightScale& t = Cfg.turnWeights.at(list).at(i);
+        out.push_back(WeightScale{g.rarity, g.scale * (include[i] * base[i]) * t.scale});
+    }
+    return out;
+}
+
+void Dealer::BuildOptions(DealRequest& q) {
+    const std::vector<int>& unlocked = ArchiveManager::Archive().unlockLevels;
+    q.options = std::vector<int>{};
+    for (int i = 0; i < q.optionCount; ++i) {
+        RarityWeights weights = q.optionWeights && static_cast<int>(q.optionWeights->size()) > i
+                                    ? (*q.optionWeights)[i]
+                                    : GetCurrentWeights(q.symbolType, q.includes);
+        auto rarity =
+            Extensions::RandomByFloat(weights, [](const WeightScale& w) { return w.scale; });
+        if (!rarity) continue;
+        std::vector<SymbolPrototypePtr> candidates;
+        for (const auto& p : GameDeck::Instance().Prototypes) {
+            if (p->type != q.symbolType || p->rarity != rarity->rarity || p->count <= 0) continue;
+            if (!Contains(unlocked, p->D->level)) continue;
+            if (q.includes && !Contains(*q.includes, p->id)) continue;
+            if (q.excludes && Contains(*q.excludes, p->id)) continue;
+            if (Contains(*q.options, p->id)) continue;
+            candidates.push_back(p);
+        }
+        auto pick = Extensions::RandomByInt(candidates,
+                                            [](const SymbolPrototypePtr& p) { return p->count; });
+        if (pick) q.options->push_back((*pick)->id);
+    }
+}
+
+Routine Dealer::ProcessRequest() {
+    auto& screens = PlayScreens::Current();
+    while (!_dealRequest.empty()) {
+        std::shared_ptr<DealRequest> q = _dealRequest.front();
+        if (!q->options) {
+            BuildOptions(*q);
+            ArchiveManager::Save();
+        }
+        co_await screens.Choose->ProcessChoose(*q, [this](DealRequest& r) { OnReroll(r); });
+        if (q->result != 0) {
+            screens.Analytics->OnSymbolPick(*q->options, q->result);
+            auto& book = ArchiveManager::Archive().bookedSymbols;
+            bool booked = std::any_of(book.begin(), book.end(),
+                                      [&](const auto& b) { return b.id == q->result; });
+            if (!booked) book.push_back({q->result, false});
+            GameSlot::Instance().AddSymbol(q->result, 0, true);
+        } else {
+            screens.Analytics->OnSymbolPass(q->options.value_or(std::vector<int>{}));
+        }
+        auto it = std::find(_dealRequest.begin(), _dealRequest.end(), q);
+        if (it != _dealRequest.end()) _dealRequest.erase(it);
+    }
+    screens.Coin->Bind();
+    screens.Slot->Bind();
+}
+
+void Dealer::OnReroll(DealRequest& req) {
+    PlayScreens::Current().Analytics->OnSymbolPass(req.options.value_or(std::vector<int>{}));
+    BuildOptions(req);
+    ArchiveManager::Save();
+}
+
+Routine Dealer::ProcessTurnDeal() {
+    if (!Cfg.pass && Cfg.optionCount + 3 > 0) {
+        int n = Cfg.gameChance + Cfg.turnChance + 1;
+        for (int i = 0; i < n; ++i) {
+            DealRequest q;
+            q.symbolType = SymbolType::Mark;
+            q.optionCount = Cfg.optionCount + 3;
+            q.forced = Cfg.forced;
+            if (Cfg.insureOneMarkRarity) {
+                q.optionWeights = std::vector<RarityWeights>{*Cfg.insureOneMarkRarity};
+                Cfg.insureOneMarkRarity.reset();
+            }
+            Enqueue(std::move(q));
+        }
+    } else {
+        DealRequest q;
+        q.symbolType = SymbolType::Mark;
+        q.optionCount = 0;
+        Enqueue(std::move(q));
+    }
+    co_await ProcessRequest();
+}
+
+Routine Dealer::ProcessFirstTurnDeal() {
+    const auto* task = GameController::Instance().GetCurrentTask();
+    std::vector<int> rares = task ? Extensions::ToIntArray(task->firstRare) : std::vector<int>{};
+    DealRequest q;
+    q.symbolType = SymbolType::Mark;
+    q.optionCount = 3;
+    std::vector<RarityWeights> weights;
+    for (size_t i = 0; i < 3 && i < rares.size(); ++i) {
+        std::vector<double> numbers(4, 0.0);
+        if (rares[i] >= 1 && rares[i] <= 4) numbers[rares[i] - 1] = 1.0;
+        weights.push_back(WeightScale::Parse(numbers));
+    }
+    q.optionWeights = std::move(weights);
+    Enqueue(std::move(q));
+    co_await ProcessRequest();
+}
+
+Routine Dealer::ProcessTaskDeal() {
+    const auto* task = GameController::Instance().GetCurrentTask();
+    AddItemDealRequest(task ? task->item : 0);
+    co_await ProcessRequest();
+}
+
+void Dealer::AddItemDealRequest(int count) {
+    for (int i = 0; i < count; ++i) {
+        DealRequest q;
+        q.symbolType = SymbolType::Item;
+        q.optionCount = 3;
+        Enqueue(std::move(q));
+    }
+}
+
+void Dealer::ManualDeal(SymbolType tp, int chance, const std::optional<std::vector<double>>& rare) {
+    for (int i = 0; i < chance; ++i) {
+        DealRequest q;
+        q.symbolType = tp;
+        q.optionCount = 3;
+        if (rare) {
+            RarityWeights w = WeightScale::Parse(*rare);
+            q.optionWeights = std::vector<RarityWeights>{w, w, w};
+        }
+        Enqueue(std::move(q));
+    }
+    GameController::Instance().StartRoutine(ProcessRequest(), "Dealer.ProcessRequest");
+}
+
+void Dealer::OnSave(JsonStreamWriter& w) {
+    w.ObjectProperty("cfg", ordered_json(Cfg));
+    ordered_json req = ordered_json::array();
+    for (const auto& q : _dealRequest) req.push_back(ordered_json(*q));
+    w.ObjectProperty("req", req);
+}
+
+void Dealer::OnLoad(JsonStreamReader& r) {
+    Cfg = r.ObjectProperty("cfg").get<Config>();
+    _dealRequest.clear();
+    ordered_json req = r.ObjectProperty("req");
+    if (req.is_array())
+        for (const auto& q : req) Enqueue(q.get<DealRequest>());
+}
+
+// Reflection of the saved records: members in declaration order, absent lists as null.
+namespace {
+template <class T>
+void PutOptional(ordered_json& j, const char* key, const std::optional<T>& v) {
+    if (v)
+        j[key] = *v;
+    else
+        j[key] = nullptr;
+}
+template <class T>
+void GetOptional(const ordered_json& j, const char* key, std::optional<T>& v) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        v.reset();
+    else
+        v = it->get<T>();
+}
+template <class T>
+void GetIfPresent(const ordered_json& j, const char* key, T& v) {
+    auto it = j.find(key);
+    if (it != j.end() && !it->is_null()) v = it->get<T>();
+}
+}  // namespace
+
+void to_json(ordered_json& j, const WeightScale& w) {
+    j = ordered_json::object();
+    j["rarity"] = w.rarity;
+    j["scale"] = w.scale;
+}
+
+void from_json(const ordered_json& j, WeightScale& w) {
+    GetIfPresent(j, "rarity", w.rarity);
+    GetIfPresent(j, "scale", w.scale);
+}
+
+void to_json(ordered_json& j, const DealRequest& q) {
+    j = ordered_json::object();
+    j["symbolType"] = static_cast<int>(q.symbolType);
+    j["forced"] = q.forced;
+    j["optionCount"] = q.optionCount;
+    PutOptional(j, "includes", q.includes);
+    PutOptional(j, "excludes", q.excludes);
+    PutOptional(j, "optionWeights", q.optionWeights);
+    PutOptional(j, "options", q.options);
+    j["result"] = q.result;
+}
+
+void from_json(const ordered_json& j, DealRequest& q) {
+    int tp = static_cast<int>(q.symbolType);
+    GetIfPresent(j, "symbolType", tp);
+    q.symbolType = static_cast<SymbolType>(tp);
+    GetIfPresent(j, "forced", q.forced);
+    GetIfPresent(j, "optionCount", q.optionCount);
+    GetOptional(j, "includes", q.includes);
+    GetOptional(j, "excludes", q.excludes);
+    GetOptional(j, "optionWeights", q.optionWeights);
+    GetOptional(j, "options", q.options);
+    GetIfPresent(j, "result", q.result);
+}
+
+void to_json(ordered_json& j, const Dealer::Config& c) {
+    j = ordered_json::object();
+    j["gameWeights"] = c.gameWeights;
+    j["gameChance"] = c.gameChance;
+    PutOptional(j, "insureOneMarkRarity", c.insureOneMarkRarity);
+    j["pass"] = c.pass;
+    j["forced"] = c.forced;
+    j["turnWeights"] = c.turnWeights;
+    j["turnChance"] = c.turnChance;
+    j["optionCount"] = c.optionCount;
+}
+
+void from_json(const ordered_json& j, Dealer::Config& c) {
+    c.Init();
+    GetIfPresent(j, "gameWeights", c.gameWeights);
+    GetIfPresent(j, "gameChance", c.gameChance);
+    GetOptional(j, "insureOneMarkRarity", c.insureOneMarkRarity);
+    GetIfPresent(j, "pass", c.pass);
+    GetIfPresent(j, "forced", c.forced);
+    GetIfPresent(j, "turnWeights", c.turnWeights);
+    GetIfPresent(j, "turnChance", c.turnChance);
+    GetIfPresent(j, "optionCount", c.optionCount);
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/Random.h"
+
+namespace com::ostrune::fennicrest::Extensions {
+
+// A uniformly drawn element, or none for an empty list.
+template <class T>
+std::optional<T> Random(const std::vector<T>& list) {
+    if (list.empty()) return std::nullopt;
+    return list[EngineRandom::Instance().Range(0, static_cast<int>(list.size()))];
+}
+
+// Integer-weighted draw: the first element whose running weight sum exceeds r in [0, total).
+template <class T, class WeightFn>
+std::optional<T> RandomByInt(const std::vector<T>& list, WeightFn weight) {
+    int total = 0;
+    for (const auto& e : list) total += weight(e);
+    int r = EngineRandom::Instance().Range(0, total);
+    int sum = 0;
+    for (const auto& e : list) {
+        sum += weight(e);
+        if (sum > r) return e;
+    }
+    return std::nullopt;
+}
+
+// Real-weighted draw in single precision: r in [0, total], both ends included.
+template <class T, class WeightFn>
+std::optional<T> RandomByFloat(const std::vector<T>& list, WeightFn weight) {
+    float total = 0;
+    for (const auto& e : list) total += static_cast<float>(weight(e));
+    double r = EngineRandom::Instance().RangeReal(0.0, static_cast<double>(total));
+    float sum = 0;
+    for (const auto& e : list) {
+        sum += static_cast<float>(weight(e));
+        if (static_cast<double>(sum) > r) return e;
+    }
+    return std::nullopt;
+}
+
+// In place: for n from the length down to 2, swap element n-1 with a uniform k in [0, n).
+template <class T>
+std::vector<T>& Shuffle(std::vector<T>& list) {
+    for (int n = static_cast<int>(list.size()); n >= 2; --n) {
+        int k = EngineRandom::Instance().Range(0, n);
+        std::swap(list[k], list[n - 1]);
+    }
+    return list;
+}
+
+}  // namespace com::ostrune::fennicrest::Extensions

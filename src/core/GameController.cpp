@@ -1,0 +1,319 @@
+#include "core/GameController.h"
+
+#include <spdlog/spdlog.h>
+#include <cassert>
+
+#include "core/Dealer.h"
+#include "core/GameDeck.h"
+#include "core/GameSlot.h"
+#include "core/PlayScreens.h"
+#include "core/Tables.h"
+#include "core/ValueCalculator.h"
+#include "core/WishList.h"
+#include "data/LevelTable.h"
+#include "engine/Preferences.h"
+#include "engine/Scheduler.h"
+#include "save/ArchiveManager.h"
+#include "save/JsonStreamReader.h"
+#include "save/JsonStreamWriter.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+constexpr int MaxExecutions = 20;
+constexpr int MaxPassesPerExecution = 10;
+PlayScreens& Screens() {
+    return PlayScreens::Current();
+}
+bool ShowAnimation() {
+    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+}
+}  // namespace
+
+GameController& GameController::Instance() {
+    assert(_instance && "GameController used outside a game session");
+    return *_instance;
+}
+
+void GameController::Init() {
+    TokenRemove = 0;
+    TokenReroll = 0;
+    TokenRevival = 1;
+    auto& ar = ArchiveManager::Archive();
+    if (!ar.playing) {
+        if (const auto* first = Table<TaskTable>().FirstOfLevel(ar.level)) TaskId = first->id;
+    }
+    ApplyAccelerate();
+}
+
+void GameController::ApplyAccelerate() {
+    Scheduler::Instance().ApplyAccelerate(Preferences::Instance().GetInt("Accelerate", 0) != 0);
+}
+
+void GameController::EnterLevel(double realTimeNow) {
+    _lastLevelTime = ArchiveManager::Archive().levelTraceInfo.levelTime;
+    _levellEnterTime = static_cast<int>(realTimeNow);
+}
+
+void GameController::StartRoutine(Routine r, std::string name) {
+    _routines.Start(std::move(r), std::move(name));
+}
+
+void GameController::SaveStep(int step) {
+    Step = step;
+    ArchiveManager::Save();
+}
+
+void GameController::Spin() {
+    if (_waitSpin) _waitSpin->Finish();
+}
+
+const TaskTable::Data* GameController::GetCurrentTask() const {
+    return Table<TaskTable>().Find(TaskId);
+}
+
+const TaskTable::Data* GameController::GetFinalTask() const {
+    const auto* task = GetCurrentTask();
+    return task ? Table<TaskTable>().FinalOfLevel(task->level) : nullptr;
+}
+
+bool GameController::TryUnlockLevel(int currentLevel) {
+    const auto& levels = Table<LevelTable>().Table;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].id != currentLevel) continue;
+        if (i + 1 >= levels.size()) return false;
+        int next = levels[i + 1].id;
+        auto& unlocked = ArchiveManager::Archive().unlockLevels;
+        if (std::find(unlocked.begin(), unlocked.end(), next) != unlocked.end()) return false;
+        unlocked.push_back(next);
+        Screens().Analytics->OnUnlockLevel(std::to_string(next));
+        return true;
+    }
+    return false;
+}
+
+LevelTraceInfo& GameController::UpdateTraceInfo() {
+    auto& trace = ArchiveManager::Archive().levelTraceInfo;
+    trace.coin = Money;
+    float now = static_cast<float>(Scheduler::Instance().RealTime());
+    trace.levelTime = static_cast<int>(now + _lastLevelTime - _levellEnterTime);
+    int marks = 0;
+    for (const auto& s : GameSlot::Instance().Symbols)
+        if (s->IsMark() && s->DataID > 1000) ++marks;
+    trace.nMark = marks;
+    trace.taskId = TaskId;
+    trace.tokenRemove = TokenRemove;
+    trace.tokenReroll = TokenReroll;
+    return trace;
+}
+
+Routine GameController::ProcessWish(std::function<void()> wishGather) {
+    auto& wishes = WishList::Instance();
+    wishes.IsDirty = true;
+    int valueLoops = 0;
+    int slotLoops = 0;
+    while (wishes.IsDirty && slotLoops < MaxExecutions) {
+        wishes.IsDirty = false;
+        wishGather();
+        if (ShowAnimation()) {
+            bool dirty = wishes.IsDirty;
+            co_await Screens().Slot->ProcessAnim();
+            wishes.IsDirty = dirty;
+        }
+        if (valueLoops > MaxPassesPerExecution || !wishes.IsDirty) {
+            valueLoops = 0;
+            GameSlot::Instance().ExecuteWish();
+            Screens().Slot->Bind();
+            slotLoops += 1;
+        }
+        valueLoops += 1;
+    }
+    ValueCalculator::Instance().ExecuteCoinWish();
+    wishes.Clear();
+    co_await Screens().Slot->ProcessCollectCoin();
+}
+
+Routine GameController::ProcessTaskBegin() {
+    GameSlot::Instance().OnTaskBegin();
+    if (TaskId % 100 == 1) {
+        Screens().Analytics->OnLevelBegin();
+        co_await Screens().Task->ProcessPopUp(IPanelTask::State::LevelBegin);
+    }
+    Screens().Analytics->OnTaskBegin();
+    co_await Screens().Task->ProcessPopUp(IPanelTask::State::Review);
+    SaveStep(WaitSpin);
+}
+
+Routine GameController::ProcessSpinPress() {
+    SaveStep(WaitSpin);
+    co_await Screens().Tutorial->ProcessStep1();
+    _waitSpin = std::make_shared<CallbackYield>();
+    co_await _waitSpin;
+    _waitSpin.reset();
+    co_await Screens().Tutorial->ProcessStep2();
+    GameSlot::Instance().Spin();
+    Screens().Tutorial->OnStep5SetXY();
+    SaveStep(Placed);
+}
+
+Routine GameController::ProcessResolveSpin() {
+    auto& slot = GameSlot::Instance();
+    Dealer::Instance().ResetTurn();
+    slot.OnTurnBegin();
+    Screens().Slot->Bind();
+    if (ShowAnimation()) co_await Screens().Slot->ProcessSpin();
+    co_await Screens().Tutorial->ProcessStep5();
+    slot.OnSpin();
+    co_await ProcessWish([&slot] { slot.OnSpinWish(); });
+    slot.OnSpinEnd();
+    co_await Screens().Coin->ProcessGatherTurnMoney();
+}
+
+Routine GameController::ProcessTaskEnd() {
+    const TaskTable::Data* tsk = GetCurrentTask();
+    if (!tsk)
+        throw std::runtime_error("task " + std::to_string(TaskId) + " is not in the task table");
+    auto& ar = ArchiveManager::Archive();
+    co_await Screens().Task->ProcessPopUp(IPanelTask::State::TaskEnd);
+    Screens().Analytics->OnTaskEnd();
+    Money -= tsk->goal;
+    TokenRemove += tsk->remove;
+    TokenReroll += tsk->reroll;
+    const TaskTable::Data* final = GetFinalTask();
+
+    auto endRun = [&](const char* reason) {
+        _runEnded = true;
+        ar.playing = false;
+        ArchiveManager::Save();
+        Screens().Analytics->OnLevelEnd(reason);
+        Screens().Scenes->LoadScene("menu");
+    };
+
+    if (Money < 0) {
+        auto choose = std::make_shared<CallbackYieldT<bool>>();
+        Screens().Win->Popup(false, [choose](bool on) { choose->Finish(on); });
+        co_await choose;
+        if (!choose->Result) {
+            endRun("fail");
+            co_return;
+        }
+        Screens().Analytics->OnRevival();
+    } else if (tsk == final) {
+        auto choose = std::make_shared<CallbackYieldT<bool>>();
+        Screens().Win->Popup(true, [choose](bool on) { choose->Finish(on); });
+        co_await choose;
+        bool unlocked = TryUnlockLevel(tsk->level);
+        if (unlocked) ar.level = -1;
+        if (!choose->Result) {
+            endRun("win");
+            co_return;
+        }
+        ar.levelTraceInfo.endless = 1;
+    }
+    co_await Screens().Task->ProcessPopUp(IPanelTask::State::Reward);
+    if (tsk->end != TaskTable::EndRepeat) {
+        const TaskTable::Data* next = Table<TaskTable>().Next(tsk->id);
+        if (!next) throw std::runtime_error("no task follows task " + std::to_string(tsk->id));
+        TaskId = next->id;
+        ar.levelTraceInfo.turn = 0;
+    }
+    Turn = 0;
+    Screens().Coin->Bind();
+    Screens().Slot->Bind();
+    SaveStep(TaskBegin);
+}
+
+Routine GameController::ProcessGameLoop() {
+    co_await NextFrame{};
+    Screens().Tutorial->Init(TaskId, Turn, Step);
+    co_await Dealer::Instance().ProcessRequest();
+    auto& ar = ArchiveManager::Archive();
+    while (true) {
+        switch (Step) {
+            case TaskBegin:
+                co_await ProcessTaskBegin();
+                break;
+            case WaitSpin:
+                co_await ProcessSpinPress();
+                break;
+            case Placed: {
+                co_await ProcessResolveSpin();
+                Turn += 1;
+                ar.levelTraceInfo.turn += 1;
+                const auto* task = GetCurrentTask();
+                SaveStep(task && Turn == task->spins ? LastSpinDone : SpinDone);
+                break;
+            }
+            case LastSpinDone:
+                SaveStep(FirstTurnDeal);
+                co_await Dealer::Instance().ProcessFirstTurnDeal();
+                break;
+            case FirstTurnDeal:
+                SaveStep(TaskDeal);
+                co_await Dealer::Instance().ProcessTaskDeal();
+                break;
+            case TaskDeal:
+                co_await ProcessTaskEnd();
+                if (_runEnded) co_return;
+                break;
+            case SpinDone:
+                SaveStep(WaitSpin);
+                co_await Dealer::Instance().ProcessTurnDeal();
+                break;
+            default:
+                // Not a state of the loop (damaged save data): carry on from the spin press.
+                spdlog::error("Unknown game step {}; waiting for the next spin", Step);
+                Step = WaitSpin;
+                break;
+        }
+    }
+}
+
+void GameController::OnSave(JsonStreamWriter& w) {
+    w.Property("money", Money);
+    w.Property("turnMoney", TurnMoney);
+    w.Property("remove", TokenRemove);
+    w.Property("reroll", TokenReroll);
+    w.Property("revival", TokenRevival);
+    w.Property("task", TaskId);
+    w.Property("turn", Turn);
+    w.Property("step", Step);
+    w.Property("gameDeck", GameDeck::Instance());
+    w.Property("gameSlot", GameSlot::Instance());
+    w.Property("dealer", Dealer::Instance());
+}
+
+void GameController::OnLoad(JsonStreamReader& r) {
+    r.Property("money", Money);
+    r.Property("turnMoney", TurnMoney);
+    r.Property("remove", TokenRemove);
+    r.Property("reroll", TokenReroll);
+    r.Property("revival", TokenRevival);
+    r.Property("task", TaskId);
+    r.Property("turn", Turn);
+    r.Property("step", Step);
+    r.Property("gameDeck", GameDeck::Instance());
+    r.Property("gameSlot", GameSlot::Instance());
+    r.Property("dealer", Dealer::Instance());
+}
+
+void to_json(nlohmann::ordered_json& j, const LevelTraceInfo& t) {
+    j = nlohmann::ordered_json{
+        {"taskId", t.taskId},           {"turn", t.turn},  {"levelTime", t.levelTime},
+        {"endless", t.endless},         {"coin", t.coin},  {"tokenRemove", t.tokenRemove},
+        {"tokenReroll", t.tokenReroll}, {"nMark", t.nMark}};
+}
+
+void from_json(const nlohmann::ordered_json& j, LevelTraceInfo& t) {
+    // Matched by key; a member an older archive lacks keeps its default.
+    t.taskId = j.value("taskId", 0);
+    t.turn = j.value("turn", 0);
+    t.levelTime = j.value("levelTime", 0);
+    t.endless = j.value("endless", 0);
+    t.coin = j.value("coin", 0.0);
+    t.tokenRemove = j.value("tokenRemove", 0);
+    t.tokenReroll = j.value("tokenReroll", 0);
+    t.nMark = j.value("nMark", 0);
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,147 @@
+#include "core/GameDeck.h"
+
+#include <spdlog/spdlog.h>
+#include <cassert>
+#include <stdexcept>
+
+#include "core/Tables.h"
+#include "save/JsonStreamReader.h"
+#include "save/JsonStreamWriter.h"
+
+namespace com::ostrune::fennicrest {
+
+GameDeck& GameDeck::Instance() {
+    assert(_instance && "GameDeck used outside a game session");
+    return *_instance;
+}
+
+void GameDeck::Init() {
+    _instIdAlloc = 1;
+    Prototypes.clear();
+    for (const auto& row : Table<SymbolTable>().Table) Prototypes.push_back(CreatePrototype(row));
+    RegistClass();
+}
+
+SymbolPrototypePtr GameDeck::CreatePrototype(const SymbolTable::Data& d) {
+    auto p = std::make_shared<SymbolPrototype>();
+    p->D = &d;
+    p->id = d.id;
+    p->type = static_cast<SymbolType>(d.type);
+    p->rarity = d.rarity;
+    p->count = d.count;
+    p->product = d.product;
+    return p;
+}
+
+void GameDeck::RegistClass() {
+    _classOrder.clear();
+    _classes.clear();
+    RegisterSymbolClasses(*this);
+}
+
+void GameDeck::AddEntry(ClassEntry entry) {
+    if (_classes.count(entry.name)) throw std::logic_error("class registered twice: " + entry.name);
+    _classes[entry.name] = _classOrder.size();
+    _classOrder.push_back(std::move(entry));
+    BuildConfigs(_classOrder.back());
+}
+
+void GameDeck::BuildConfigs(const ClassEntry& entry) {
+    if (!entry.makeConfig) return;
+    for (auto& p : Prototypes) {
+        if (p->D->clss != entry.name) continue;
+        auto c = entry.makeConfig();
+        c->FromJson(p->D->config, p->id);
+        p->C = std::move(c);
+    }
+}
+
+std::vector<std::string> GameDeck::ClassKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& e : _classOrder) keys.push_back(e.name);
+    return keys;
+}
+
+const GameDeck::ClassEntry* GameDeck::FindClass(const std::string& key) const {
+    auto it = _classes.find(key);
+    return it == _classes.end() ? nullptr : &_classOrder[it->second];
+}
+
+SymbolPrototypePtr GameDeck::GetPrototype(int id) const {
+    for (const auto& p : Prototypes)
+        if (p->id == id) return p;
+    return nullptr;
+}
+
+SymbolPtr GameDeck::CreateSymbol(int dataId, int instId) {
+    SymbolPrototypePtr p = GetPrototype(dataId);
+    if (!p) return nullptr;
+    const ClassEntry* entry = FindClass(p->D->clss);
+    if (!entry) return nullptr;
+    SymbolPtr s = entry->create();
+    s->Init(instId, p);
+    return s;
+}
+
+SymbolPtr GameDeck::PopSymbol(int dataId, bool counting, int instId) {
+    SymbolPrototypePtr p = GetPrototype(dataId);
+    if (!p) {
+        spdlog::error("PopSymbol:Unknown symbol {}", dataId);
+        return nullptr;
+    }
+    if (counting && p->count == 0) {
+        spdlog::warn("PopSymbol:Not enough symbol {}", p->id);
+        return nullptr;
+    }
+    const ClassEntry* entry = FindClass(p->D->clss);
+    if (!entry) {
+        spdlog::error("PoySymbol:Class not found: Symbol {}", p->id);
+        return nullptr;
+    }
+    SymbolPtr s = entry->create();
+    int id = instId == 0 ? ++_instIdAlloc : instId;
+    s->Init(id, p);
+    if (counting) p->count -= 1;
+    return s;
+}
+
+void GameDeck::PushSymbol(int dataId) {
+    if (SymbolPrototypePtr p = GetPrototype(dataId)) p->count += 1;
+}
+
+void GameDeck::SaveConfig(JsonStreamWriter& js, SymbolPrototype& p) {
+    js.ObjectProperty("config", p.C ? p.C->ToJson() : nlohmann::ordered_json());
+}
+
+void GameDeck::LoadConfig(JsonStreamReader& js, SymbolPrototype& p) {
+    nlohmann::ordered_json tree = js.ObjectProperty("config");
+    const ClassEntry* entry = FindClass(p.D->clss);
+    if (!entry) throw std::runtime_error("saved symbol " + std::to_string(p.id) + " has no class");
+    if (!entry->makeConfig) {
+        p.C.reset();
+        return;
+    }
+    auto c = entry->makeConfig();
+    c->FromJson(tree, p.id);
+    p.C = std::move(c);
+}
+
+void GameDeck::OnSave(JsonStreamWriter& w) {
+    w.Property("alloc", _instIdAlloc);
+    w.Array("prototype", Prototypes, [&w](SymbolPrototype& p) { w.Property("id", p.id); });
+}
+
+void GameDeck::OnLoad(JsonStreamReader& r) {
+    r.Property("alloc", _instIdAlloc);
+    Prototypes.clear();
+    r.Array("prototype", Prototypes, [&r, this]() -> SymbolPrototypePtr {
+        int id = 0;
+        r.Property("id", id);
+        const SymbolTable::Data* row = Table<SymbolTable>().Find(id);
+        if (!row)
+            throw std::runtime_error("saved symbol " + std::to_string(id) + " is not in the table");
+        return CreatePrototype(*row);
+    });
+}
+
+}  // namespace com::ostrune::fennicrest

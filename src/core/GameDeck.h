@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Symbol.h"
+#include "core/SymbolPrototype.h"
+#include "save/IJsonSerializer.h"
+
+namespace com::ostrune::fennicrest {
+
+// The per-run prototypes, the class registry, the instance ids and the supply.
+// Every symbol instance of the game is created here.
+class GameDeck : public IJsonSerializer {
+  public:
+    struct ClassEntry {
+        std::string name;
+        std::function<SymbolPtr()> create;
+        std::function<std::shared_ptr<SymbolConfig>()> makeConfig;  // empty: no record type
+    };
+
+    static GameDeck& Instance();
+    static GameDeck* InstancePtr() { return _instance; }
+    static void SetInstance(GameDeck* deck) { _instance = deck; }
+
+    std::vector<SymbolPrototypePtr> Prototypes;
+
+    void Init();
+    SymbolPrototypePtr CreatePrototype(const SymbolTable::Data& d);
+    void RegistClass();
+
+    template <class T>
+    void AddClass(const std::string& name) {
+        AddEntry({name, [] { return std::make_shared<T>(); }, {}});
+    }
+    template <class T, class TC>
+    void AddClass(const std::string& name) {
+        AddEntry(
+            {name, [] { return std::make_shared<T>(); }, [] { return std::make_shared<TC>(); }});
+    }
+
+    SymbolPrototypePtr GetPrototype(int id) const;
+    SymbolPtr CreateSymbol(int dataId, int instId);
+    SymbolPtr PopSymbol(int dataId, bool counting, int instId);
+    void PushSymbol(int dataId);
+    int NewSymbolId() { return ++_instIdAlloc; }
+    int LastInstanceId() const { return _instIdAlloc; }
+
+    // Registered class keys in registration order.
+    std::vector<std::string> ClassKeys() const;
+    const ClassEntry* FindClass(const std::string& key) const;
+
+    void OnSave(JsonStreamWriter& w) override;
+    void OnLoad(JsonStreamReader& r) override;
+    void SaveConfig(JsonStreamWriter& js, SymbolPrototype& p);
+    void LoadConfig(JsonStreamReader& js, SymbolPrototype& p);
+
+  private:
+    void AddEntry(ClassEntry entry);
+    // Maps each prototype's config tree onto the record of the class it names.
+    void BuildConfigs(const ClassEntry& entry);
+
+    static inline GameDeck* _instance = nullptr;
+    std::vector<ClassEntry> _classOrder;
+    std::map<std::string, size_t> _classes;
+    int _instIdAlloc = 1;
+};
+
+// Registers every behaviour class of the catalogue, in catalogue order.
+void RegisterSymbolClasses(GameDeck& deck);
+
+}  // namespace com::ostrune::fennicrest

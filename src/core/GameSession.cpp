@@ -1,0 +1,59 @@
+#include "core/GameSession.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/PlayScreens.h"
+#include "core/WishList.h"
+#include "engine/Scheduler.h"
+#include "save/ArchiveManager.h"
+
+namespace com::ostrune::fennicrest {
+
+GameSession::GameSession() {
+    GameDeck::SetInstance(&Deck);
+    Dealer::SetInstance(&DealerObject);
+    GameSlot::SetInstance(&Slot);
+    GameController::SetInstance(&Controller);
+}
+
+GameSession::~GameSession() {
+    if (PlayScreens::Current().Analytics) PlayScreens::Current().Analytics->OnPageEnd("main");
+    GameController::SetInstance(nullptr);
+    GameSlot::SetInstance(nullptr);
+    Dealer::SetInstance(nullptr);
+    GameDeck::SetInstance(nullptr);
+}
+
+void GameSession::InitObjects() {
+    Deck.Init();
+    DealerObject.Init();
+    Slot.Init();
+    WishList::Instance().Init();
+    Controller.Init();
+}
+
+void GameSession::StartFresh() {
+    InitObjects();
+}
+
+void GameSession::Start() {
+    auto& screens = PlayScreens::Current();
+    screens.Analytics->OnPageBegin("main");
+    bool wasPlaying = ArchiveManager::Archive().playing;
+    InitObjects();
+    auto outcome = ArchiveManager::Load();
+    if (outcome == ArchiveManager::LoadOutcome::Failed ||
+        (wasPlaying && !ArchiveManager::Archive().playing)) {
+        // No stored run came back, and the objects may be half read or were built to receive
+        // one: start the fresh archive's level from clean objects instead.
+        spdlog::warn("The stored run could not be restored; a new run starts");
+        InitObjects();
+    }
+    Controller.EnterLevel(Scheduler::Instance().RealTime());
+    ArchiveManager::Archive().playing = true;
+    screens.Slot->Bind();
+    screens.Coin->Bind();
+    Controller.StartRoutine(Controller.ProcessGameLoop(), "GameController.ProcessGameLoop");
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include "core/Dealer.h"
+#include "core/GameController.h"
+#include "core/GameDeck.h"
+#include "core/GameSlot.h"
+
+namespace com::ostrune::fennicrest {
+
+// The rules-core half of the "main" scene: owns the deck, dealer, board and controller for
+// as long as the scene lives and makes them the current instances.
+class GameSession {
+  public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Opens the scene: builds the run's objects, restores a stored run from the archive,
+    // marks the run as in progress and starts the game loop.
+    void Start();
+    // Builds the objects and lays out a new run without loading the archive or starting the loop.
+    void StartFresh();
+
+    GameDeck Deck;
+    Dealer DealerObject;
+    GameSlot Slot;
+    GameController Controller;
+
+  private:
+    void InitObjects();
+};
+
+}  // namespace com::ostrune::fennicrest

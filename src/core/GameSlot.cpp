@@ -1,0 +1,301 @@
+#include "core/GameSlot.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/Extensions.h"
+#include "core/GameDeck.h"
+#include "core/Tables.h"
+#include "core/WishList.h"
+#include "data/ConfigTable.h"
+#include "data/Extensions.h"
+#include "data/LevelTable.h"
+#include "save/ArchiveManager.h"
+#include "save/JsonStreamReader.h"
+#include "save/JsonStreamWriter.h"
+
+namespace com::ostrune::fennicrest {
+
+GameSlot& GameSlot::Instance() {
+    assert(_instance && "GameSlot used outside a game session");
+    return *_instance;
+}
+
+void GameSlot::Init() {
+    Height = ConfigTable::GetInt(1);
+    Width = ConfigTable::GetInt(2);
+    _slotSize = Width * Height;
+    Symbols.clear();
+    Removed.clear();
+    Consumed.clear();
+    _replaced.clear();
+    auto& ar = ArchiveManager::Archive();
+    if (ar.playing) return;
+    if (const auto* level = Table<LevelTable>().Find(ar.level)) {
+        for (int id : Extensions::ToIntArray(level->init)) AddSymbol(id, 0, true);
+    }
+    Spin();
+}
+
+void GameSlot::Spin() {
+    _replaced.clear();
+    std::erase_if(Symbols, [](const SymbolPtr& s) { return s->DataID == EmptyID; });
+    SymbolList placement;
+    for (auto& s : Symbols)
+        if (s->DataID == LockID) placement.push_back(s);
+    SymbolList marks;
+    for (auto& s : Symbols)
+        if (s->IsMark() && s->DataID > 1000) marks.push_back(s);
+    Extensions::Shuffle(marks);
+    for (auto& m : marks) {
+        if (static_cast<int>(placement.size()) < _slotSize)
+            placement.push_back(m);
+        else
+            m->active = false;
+    }
+    while (static_cast<int>(placement.size()) < _slotSize) {
+        SymbolPtr empty = AddSymbol(EmptyID, 0, true);
+        if (!empty) break;  // the empty mark's supply must never run out
+        placement.push_back(empty);
+    }
+    Extensions::Shuffle(placement);
+    for (size_t i = 0; i < placement.size(); ++i) {
+        placement[i]->active = true;
+        placement[i]->x = static_cast<int>(i) % Width;
+        placement[i]->y = static_cast<int>(i) / Width;
+    }
+}
+
+template <class Fn>
+void GameSlot::Broadcast(Fn fn, bool skipMarks) {
+    SymbolList snapshot = Symbols;
+    for (auto& s : snapshot) {
+        if (!s->active) continue;
+        if (skipMarks && s->IsMark()) continue;
+        fn(*s);
+    }
+}
+
+void GameSlot::OnTaskBegin() {
+    Broadcast([](Symbol& s) { s.HandleTaskBegin(); }, true);
+}
+void GameSlot::OnTurnBegin() {
+    Broadcast([](Symbol& s) { s.HandleTurnBegin(); });
+}
+void GameSlot::OnSpin() {
+    Broadcast([](Symbol& s) { s.HandleSpin(); });
+}
+void GameSlot::OnSpinWish() {
+    Broadcast([](Symbol& s) { s.HandleSpinWish(); });
+}
+void GameSlot::OnSpinEnd() {
+    Broadcast([](Symbol& s) { s.HandleSpinEnd(); });
+}
+void GameSlot::OnReroll() {
+    Broadcast([](Symbol& s) { s.HandleReroll(); });
+}
+void GameSlot::OnConsume(Symbol& s) {
+    Broadcast([&s](Symbol& o) { o.HandleConsumed(s); });
+}
+void GameSlot::OnRemove(Symbol& s) {
+    Broadcast([&s](Symbol& o) { o.HandleRemoved(s); });
+}
+void GameSlot::OnSpawn(Symbol& s) {
+    Broadcast([&s](Symbol& o) { o.HandleSpawn(s); });
+}
+
+void GameSlot::OnUse(int id) {
+    SymbolPtr s = GetSymbol(id);
+    if (!s) return;
+    s->HandleOnUse();
+    Remove(id, true, nullptr);
+}
+
+void GameSlot::OnToggle(int id, bool isOne) {
+    if (SymbolPtr s = GetSymbol(id)) s->HandleOnToggle(isOne);
+}
+
+SymbolPtr GameSlot::GetSymbol(int instID) const {
+    for (const SymbolList* list : {&Symbols, &Consumed, &Removed, &_replaced})
+        for (const auto& s : *list)
+            if (s->InstID == instID) return s;
+    return nullptr;
+}
+
+SymbolPtr GameSlot::GetFirstInstance(int pid) const {
+    for (const auto& s : Symbols)
+        if (s->DataID == pid) return s;
+    return nullptr;
+}
+
+SymbolList GameSlot::GetMarksInSlot() const {
+    SymbolList out;
+    for (const auto& s : Symbols)
+        if (s->active && s->IsMark()) out.push_back(s);
+    return out;
+}
+
+SymbolList GameSlot::GetNearSlots(int x, int y) const {
+    SymbolList out;
+    for (const auto& s : Symbols) {
+        if (!s->active || !s->IsMark() || (s->x == x && s->y == y)) continue;
+        bool near = false;
+        for (const auto& weak : _finders) {
+            auto f = weak.lock();
+            if (f && f->IsNeighbor(*s, s->x, s->y)) {
+                near = true;
+                break;
+            }
+        }
+        if (!near) near = std::abs(s->x - x) <= 1 && std::abs(s->y - y) <= 1;
+        if (near) out.push_back(s);
+    }
+    return out;
+}
+
+SymbolPtr GameSlot::AddSymbol(int dataId, int instid, bool relpaceEmpty) {
+    SymbolPtr s = GameDeck::Instance().PopSymbol(dataId, true, instid);
+    if (!s) return nullptr;
+    if (relpaceEmpty && s->IsMark() && s->DataID != EmptyID) {
+        auto it = std::find_if(Symbols.begin(), Symbols.end(),
+                               [](const SymbolPtr& o) { return o->DataID == EmptyID; });
+        if (it != Symbols.end()) {
+            SymbolPtr empty = *it;
+            ReplaceInSlot(*s, *empty);
+            Symbols.erase(it);
+            _replaced.push_back(empty);
+        }
+    }
+    Symbols.push_back(s);
+    if (!s->IsMark()) {
+        s->active = true;
+        s->HandleOnToggle(true);
+    }
+    OnSpawn(*s);
+    return s;
+}
+
+SymbolPtr GameSlot::CloneMark(const Symbol& origin) {
+    SymbolPtr s = GameDeck::Instance().PopSymbol(origin.DataID, false, 0);
+    if (!s) return nullptr;
+    s->active = false;
+    s->isClone = true;
+    Symbols.push_back(s);
+    return s;
+}
+
+void GameSlot::ReplaceInSlot(Symbol& newSymbol, const Symbol& oldSymbol) {
+    newSymbol.x = oldSymbol.x;
+    newSymbol.y = oldSymbol.y;
+    newSymbol.active = true;
+}
+
+void GameSlot::Remove(int id, bool isConsume, const SymbolPtr& replacement) {
+    auto it = std::find_if(Symbols.begin(), Symbols.end(),
+                           [id](const SymbolPtr& o) { return o->InstID == id; });
+    if (it == Symbols.end()) return;
+    SymbolPtr s = *it;
+    if (!replacement && isConsume) {
+        bool forbidden = false;
+        for (const auto& weak : _defender) {
+            auto d = weak.lock();
+            if (d && d->IsForbidden(*s)) forbidden = true;  // every defender is asked
+        }
+        if (forbidden) return;
+    }
+    if (s->IsMark() && s->active) {
+        SymbolPtr occupant = replacement ? replacement : AddSymbol(EmptyID, 0, true);
+        if (occupant) ReplaceInSlot(*occupant, *s);
+    }
+    if (replacement) {
+        _replaced.push_back(s);
+    } else if (isConsume) {
+        Consumed.push_back(s);
+        OnConsume(*s);
+    } else {
+        Removed.push_back(s);
+        OnRemove(*s);
+    }
+    std::erase(Symbols, s);
+    if (!s->isClone) GameDeck::Instance().PushSymbol(s->DataID);
+}
+
+void GameSlot::ExecuteWish() {
+    std::vector<Wish*> work;
+    WishList::Instance().ForeachModify([&work](Wish& w) {
+        if (w.IsCoinWish() || w.state == WishState::Confirmed || w.Stopped()) return false;
+        work.push_back(&w);
+        return true;
+    });
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        progress |= ExecutList(work, WishType::Remove, &GameSlot::RemoveSymbol);
+        progress |= ExecutList(work, WishType::Consume, &GameSlot::ConsumSymbol);
+        progress |= ExecutList(work, WishType::Replace, &GameSlot::ReplaceSymbol);
+        progress |= ExecutList(work, WishType::Spawn, &GameSlot::SpawnSymbol);
+    }
+}
+
+bool GameSlot::ExecutList(std::vector<Wish*>& ws, WishType tp, WishOp op) {
+    bool ran = false;
+    for (Wish* w : ws) {
+        if (w->type != tp || w->state != WishState::Pending) continue;
+        if (w->depend && w->depend->state != WishState::Confirmed) continue;
+        (this->*op)(*w);
+        w->state = WishState::Confirmed;
+        ran = true;
+    }
+    return ran;
+}
+
+void GameSlot::RemoveSymbol(Wish& w) {
+    Remove(w.target, false, nullptr);
+}
+void GameSlot::ConsumSymbol(Wish& w) {
+    Remove(w.target, true, nullptr);
+}
+
+void GameSlot::ReplaceSymbol(Wish& w) {
+    SymbolPtr r = AddSymbol(w.spawnPrototype, w.target, false);
+    Remove(w.source, false, r);
+}
+
+void GameSlot::SpawnSymbol(Wish& w) {
+    AddSymbol(w.spawnPrototype, w.target, true);
+}
+
+void GameSlot::SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w) {
+    w.Array(name, list, [&w](Symbol& s) {
+        w.Property("iid", s.InstID);
+        w.Property("did", s.DataID);
+    });
+}
+
+void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r) {
+    list.clear();
+    r.Array(name, list, [&r]() -> SymbolPtr {
+        int iid = 0, did = 0;
+        r.Property("iid", iid);
+        r.Property("did", did);
+        SymbolPtr s = GameDeck::Instance().CreateSymbol(did, iid);
+        if (!s) throw std::runtime_error("saved symbol " + std::to_string(did) + " has no class");
+        return s;
+    });
+}
+
+void GameSlot::OnSave(JsonStreamWriter& w) {
+    SaveArray("symbol", Symbols, w);
+    SaveArray("consume", Consumed, w);
+    SaveArray("removed", Removed, w);
+    SaveArray("replace", _replaced, w);
+}
+
+void GameSlot::OnLoad(JsonStreamReader& r) {
+    LoadArray("symbol", Symbols, r);
+    LoadArray("consume", Consumed, r);
+    LoadArray("removed", Removed, r);
+    LoadArray("replace", _replaced, r);
+}
+
+}  // namespace com::ostrune::fennicrest

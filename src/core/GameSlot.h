@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/Symbol.h"
+#include "core/Wish.h"
+#include "save/IJsonSerializer.h"
+
+namespace com::ostrune::fennicrest {
+
+// Makes a symbol a neighbour of every cell.
+class INeighborFinder {
+  public:
+    virtual ~INeighborFinder() = default;
+    virtual bool IsNeighbor(Symbol& s, int x0, int y0) = 0;
+};
+
+// Vetoes the consumption of a symbol.
+class IConsumeDefender {
+  public:
+    virtual ~IConsumeDefender() = default;
+    virtual bool IsForbidden(Symbol& s) = 0;
+};
+
+// The board: the cells, everything in play, and what has left it during the run.
+class GameSlot : public IJsonSerializer {
+  public:
+    static constexpr int EmptyID = 1;
+    static constexpr int LockID = 2;
+    static inline int Width = 5;
+    static inline int Height = 4;
+
+    static GameSlot& Instance();
+    static GameSlot* InstancePtr() { return _instance; }
+    static void SetInstance(GameSlot* slot) { _instance = slot; }
+
+    SymbolList Symbols;
+    SymbolList Consumed;
+    SymbolList Removed;
+
+    // Registrations are held weakly: a symbol dropped from every list stops answering.
+    void AddFinder(const std::shared_ptr<INeighborFinder>& f) { _finders.push_back(f); }
+    void AddConsumeDefender(const std::shared_ptr<IConsumeDefender>& d) { _defender.push_back(d); }
+
+    void Init();
+    void Spin();
+
+    void OnTaskBegin();
+    void OnTurnBegin();
+    void OnSpin();
+    void OnSpinWish();
+    void OnSpinEnd();
+    void OnReroll();
+    void OnConsume(Symbol& s);
+    void OnRemove(Symbol& s);
+    void OnSpawn(Symbol& s);
+    void OnUse(int id);
+    void OnToggle(int id, bool isOne);
+
+    SymbolPtr GetSymbol(int instID) const;
+    SymbolPtr GetFirstInstance(int pid) const;
+    SymbolList GetMarksInSlot() const;
+    SymbolList GetNearSlots(int x, int y) const;
+    SymbolList SymbolsSnapshot() const { return Symbols; }
+    const SymbolList& Replaced() const { return _replaced; }
+    int SlotSize() const { return _slotSize; }
+
+    SymbolPtr AddSymbol(int dataId, int instid, bool relpaceEmpty);
+    SymbolPtr CloneMark(const Symbol& origin);
+    void Remove(int id, bool isConsume, const SymbolPtr& replacement);
+    void ReplaceInSlot(Symbol& newSymbol, const Symbol& oldSymbol);
+
+    void ExecuteWish();
+
+    void OnSave(JsonStreamWriter& w) override;
+    void OnLoad(JsonStreamReader& r) override;
+
+  private:
+    using WishOp = void (GameSlot::*)(Wish&);
+    bool ExecutList(std::vector<Wish*>& ws, WishType tp, WishOp op);
+    void RemoveSymbol(Wish& w);
+    void ConsumSymbol(Wish& w);
+    void ReplaceSymbol(Wish& w);
+    void SpawnSymbol(Wish& w);
+    void SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w);
+    void LoadArray(const char* name, SymbolList& list, JsonStreamReader& r);
+    template <class Fn>
+    void Broadcast(Fn fn, bool skipMarks = false);
+
+    static inline GameSlot* _instance = nullptr;
+    SymbolList _replaced;
+    int _slotSize = 20;
+    std::vector<std::weak_ptr<INeighborFinder>> _finders;
+    std::vector<std::weak_ptr<IConsumeDefender>> _defender;
+};
+
+}  // namespace com::ostrune::fennicrest

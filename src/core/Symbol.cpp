@@ -1,0 +1,253 @@
+#include "core/Symbol.h"
+
+#include "core/Dealer.h"
+#include "core/GameSlot.h"
+#include "core/WishList.h"
+#include "data/DeckTable.h"
+#include "engine/Random.h"
+#include "save/JsonStreamReader.h"
+#include "save/JsonStreamWriter.h"
+
+namespace com::ostrune::fennicrest {
+
+Symbol::Symbol() = default;
+Symbol::~Symbol() = default;
+
+void Symbol::Init(int id, SymbolPrototypePtr p) {
+    InstID = id;
+    DataID = p->id;
+    P = std::move(p);
+    Type = P->type;
+    OnInit(id, *P);
+}
+
+void Symbol::PersistFields(PersistFieldList& fields) {
+    fields.Bool("active", active);
+    fields.Int("x", x);
+    fields.Int("y", y);
+    fields.Bool("isClone", isClone);
+}
+
+void Symbol::OnSave(JsonStreamWriter& w) {
+    PersistFieldList fields;
+    PersistFields(fields);
+    WriteFieldMap(w, "map", fields);
+}
+
+void Symbol::OnLoad(JsonStreamReader& r) {
+    PersistFieldList fields;
+    PersistFields(fields);
+    ReadFieldMap(r, "map", fields);
+}
+
+int Symbol::Product() const {
+    return P->product;
+}
+
+#define FENNICREST_HANDLE(Handle, Hook, ...)                \
+    for (const auto& c : _components) c->Hook(__VA_ARGS__); \
+    Hook(__VA_ARGS__);
+
+void Symbol::HandleTaskBegin() {
+    FENNICREST_HANDLE(HandleTaskBegin, OnTaskBegin)
+}
+void Symbol::HandleTurnBegin() {
+    FENNICREST_HANDLE(HandleTurnBegin, OnTurnBegin)
+}
+void Symbol::HandleSpin() {
+    FENNICREST_HANDLE(HandleSpin, OnSpin)
+}
+void Symbol::HandleSpinWish() {
+    FENNICREST_HANDLE(HandleSpinWish, OnSpinWish)
+}
+void Symbol::HandleSpinEnd() {
+    FENNICREST_HANDLE(HandleSpinEnd, OnSpinEnd)
+}
+void Symbol::HandleConsumed(Symbol& s) {
+    FENNICREST_HANDLE(HandleConsumed, OnConsumed, s)
+}
+void Symbol::HandleRemoved(Symbol& s) {
+    FENNICREST_HANDLE(HandleRemoved, OnRemoved, s)
+}
+void Symbol::HandleSpawn(Symbol& s) {
+    FENNICREST_HANDLE(HandleSpawn, OnSpawn, s)
+}
+void Symbol::HandleReroll() {
+    FENNICREST_HANDLE(HandleReroll, OnReroll)
+}
+void Symbol::HandleOnToggle(bool on) {
+    FENNICREST_HANDLE(HandleOnToggle, OnToggle, on)
+}
+void Symbol::HandleOnUse() {
+    FENNICREST_HANDLE(HandleOnUse, OnUse)
+}
+
+void Symbol::HandleOnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {
+    lbTL.text.clear();
+    lbTR.text.clear();
+    lbBL.text.clear();
+    FENNICREST_HANDLE(HandleOnBind, OnBind, img, lbTL, lbTR, lbBL)
+}
+
+#undef FENNICREST_HANDLE
+
+int Symbol::RowAnim() const {
+    return P && P->D ? P->D->anim : 0;
+}
+
+void Symbol::MakeProductionWish(int coin, bool anim) {
+    MakeCoinAddWish(InstID, InstID, coin, anim);
+}
+
+void Symbol::MakeCoinAddWish(int source, int target, int coin, bool anim) {
+    auto& list = WishList::Instance();
+    bool found = list.TryModify(WishType::CoinAdd, source, target, [coin](Wish& w) {
+        if (coin <= w.coinAdd) return false;
+        w.coinAdd = coin;
+        return true;
+    });
+    if (found) return;
+    auto w = std::make_unique<Wish>(WishType::CoinAdd, source, target);
+    w->coinAdd = coin;
+    w->anim = anim ? RowAnim() : 0;
+    list.Add(std::move(w));
+}
+
+void Symbol::MakeCoinMultWish(int target, double scale) {
+    auto& list = WishList::Instance();
+    bool found = list.TryModify(WishType::CoinMult, InstID, target, [scale](Wish& w) {
+        if (scale <= w.coinMult) return false;
+        w.coinMult = scale;
+        return true;
+    });
+    if (found) return;
+    auto w = std::make_unique<Wish>(WishType::CoinMult, InstID, target);
+    w->coinMult = scale;
+    w->anim = RowAnim();
+    list.Add(std::move(w));
+}
+
+bool Symbol::AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend) {
+    auto& list = WishList::Instance();
+    if (list.Exists(tp, InstID, target)) return false;
+    auto w = std::make_unique<Wish>(tp, InstID, target);
+    w->spawnPrototype = prototype;
+    w->anim = anim ? RowAnim() : 0;
+    w->depend = depend;
+    list.Add(std::move(w));
+    return true;
+}
+
+bool Symbol::MakeConsumWish(int target, bool anim, Wish* depend) {
+    return AddBoardWish(WishType::Consume, target, 0, anim, depend);
+}
+
+bool Symbol::MakeSpawnWish(int target, int prototype, Wish* depend) {
+    return AddBoardWish(WishType::Spawn, target, prototype, true, depend);
+}
+
+bool Symbol::MakeReplaceWish(int target, int prototype, Wish* depend) {
+    return AddBoardWish(WishType::Replace, target, prototype, true, depend);
+}
+
+int Symbol::DrawPrototype(const std::vector<int>* deck, SymbolType tp,
+                          const std::optional<std::vector<double>>& weights) const {
+    if (deck && deck->size() == 1) return (*deck)[0];
+    DealRequest q;
+    if (deck) q.includes = *deck;
+    q.symbolType = tp;
+    q.optionCount = 1;
+    if (weights)
+        q.optionWeights = std::vector<std::vector<WeightScale>>{WeightScale::Parse(*weights)};
+    Dealer::Instance().BuildOptions(q);
+    if (!q.options || q.options->empty()) return 0;
+    return q.options->front();
+}
+
+bool Symbol::MakeSpawnWish(int target, const std::vector<int>& deck,
+                           const std::optional<std::vector<double>>& weights, Wish* depend) {
+    int proto = DrawPrototype(&deck, SymbolType::Mark, weights);
+    return proto != 0 && MakeSpawnWish(target, proto, depend);
+}
+
+bool Symbol::MakeSpawnWish(int target, SymbolType tp,
+                           const std::optional<std::vector<double>>& weights, Wish* depend) {
+    int proto = DrawPrototype(nullptr, tp, weights);
+    return proto != 0 && MakeSpawnWish(target, proto, depend);
+}
+
+bool Symbol::MakeReplaceWish(int target, const std::vector<int>& deck,
+                             const std::optional<std::vector<double>>& weights, Wish* depend) {
+    int proto = DrawPrototype(&deck, SymbolType::Mark, weights);
+    return proto != 0 && MakeReplaceWish(target, proto, depend);
+}
+
+namespace {
+bool InDeck(const std::vector<int>& deck, int id) {
+    for (int d : deck)
+        if (d == id) return true;
+    return false;
+}
+}  // namespace
+
+SymbolList Symbol::GetNeighborsInDeck(int deckid) const {
+    SymbolList near = GameSlot::Instance().GetNearSlots(x, y);
+    if (deckid == 0) return near;
+    const auto& deck = DeckTable::Get(deckid);
+    SymbolList out;
+    for (auto& s : near)
+        if (InDeck(deck, s->DataID)) out.push_back(s);
+    return out;
+}
+
+SymbolList Symbol::GetSlotMarkInDeck(int deckid) const {
+    const auto& deck = DeckTable::Get(deckid);
+    SymbolList out;
+    for (auto& s : GameSlot::Instance().GetMarksInSlot())
+        if (InDeck(deck, s->DataID)) out.push_back(s);
+    return out;
+}
+
+SymbolList Symbol::GetSlotMarkByPrototype(int pid) const {
+    SymbolList out;
+    for (auto& s : GameSlot::Instance().GetMarksInSlot())
+        if (s->DataID == pid) out.push_back(s);
+    return out;
+}
+
+namespace {
+std::vector<std::pair<int, int>> CountOrdinaryMarks() {
+    std::vector<std::pair<int, int>> counts;  // id -> count, a handful of ids
+    for (auto& s : GameSlot::Instance().GetMarksInSlot()) {
+        if (s->DataID <= 1000) continue;
+        bool found = false;
+        for (auto& [id, n] : counts)
+            if (id == s->DataID) {
+                ++n;
+                found = true;
+                break;
+            }
+        if (!found) counts.emplace_back(s->DataID, 1);
+    }
+    return counts;
+}
+}  // namespace
+
+int Symbol::GetMaxMarkCount() const {
+    int best = 0;
+    for (auto& [id, n] : CountOrdinaryMarks()) best = std::max(best, n);
+    return best;
+}
+
+int Symbol::GetNoSoloMarkCount() const {
+    int total = 0;
+    for (auto& [id, n] : CountOrdinaryMarks())
+        if (n > 1) ++total;
+    return total;
+}
+
+bool Symbol::Bingo(int percent) {
+    return EngineRandom::Instance().Range(0, 100) < percent;
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,144 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/CellView.h"
+#include "core/SymbolPrototype.h"
+#include "core/SymbolType.h"
+#include "core/Wish.h"
+#include "save/IJsonSerializer.h"
+#include "save/PersistedFields.h"
+
+namespace com::ostrune::fennicrest {
+
+class Symbol;
+class SymbolComponent;
+using SymbolPtr = std::shared_ptr<Symbol>;
+using SymbolList = std::vector<SymbolPtr>;
+
+// Base of every behaviour class: a mark on a cell, or an item or essence in play.
+// Symbols act only by raising wishes; the board and the value calculator carry them out.
+class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbol> {
+  public:
+    static constexpr Color Red{0.8235294f, 0.345098f, 0.4039216f, 1.f};
+    static constexpr Color Green{0.f, 0.8470588f, 0.282353f, 1.f};
+    static constexpr Color Blue{0.03921569f, 0.6313726f, 0.7803922f, 1.f};
+
+    int InstID = 0;
+    int DataID = 0;
+    SymbolType Type = SymbolType::Mark;
+    SymbolPrototypePtr P;
+    bool active = false;
+    int x = 0;
+    int y = 0;
+    bool isClone = false;
+
+    Symbol();
+    ~Symbol() override;
+
+    void Init(int id, SymbolPrototypePtr p);
+
+    // Saved state: "map", then the persisted fields (base fields first).
+    void OnSave(JsonStreamWriter& w) override;
+    void OnLoad(JsonStreamReader& r) override;
+    // Lists the persisted fields; a class with saved counters calls the base first.
+    virtual void PersistFields(PersistFieldList& fields);
+
+    virtual void OnInit(int id, SymbolPrototype& p) {}
+    virtual void OnTaskBegin() {}
+    virtual void OnTurnBegin() {}
+    virtual void OnSpin() {}
+    virtual void OnSpinWish() {}
+    virtual void OnSpinEnd() {}
+    virtual void OnConsumed(Symbol& s) {}
+    virtual void OnRemoved(Symbol& s) {}
+    virtual void OnSpawn(Symbol& s) {}
+    virtual void OnReroll() {}
+    virtual void OnToggle(bool on) {}
+    virtual void OnUse() {}
+    virtual void OnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {}
+    virtual int Product() const;
+
+    // Components first, in the order added, then the symbol itself.
+    void HandleTaskBegin();
+    void HandleTurnBegin();
+    void HandleSpin();
+    void HandleSpinWish();
+    void HandleSpinEnd();
+    void HandleConsumed(Symbol& s);
+    void HandleRemoved(Symbol& s);
+    void HandleSpawn(Symbol& s);
+    void HandleReroll();
+    void HandleOnToggle(bool on);
+    void HandleOnUse();
+    void HandleOnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL);
+
+    template <class T>
+    T* AddComponent();
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    const T* cc() const {
+        return P ? dynamic_cast<const T*>(P->C.get()) : nullptr;
+    }
+
+    // Wish-making.
+    void MakeProductionWish(int coin, bool anim);
+    void MakeCoinAddWish(int source, int target, int coin, bool anim);
+    void MakeCoinMultWish(int target, double scale);
+    bool MakeConsumWish(int target, bool anim, Wish* depend = nullptr);
+    bool MakeSpawnWish(int target, int prototype, Wish* depend = nullptr);
+    bool MakeSpawnWish(int target, const std::vector<int>& deck,
+                       const std::optional<std::vector<double>>& weights, Wish* depend = nullptr);
+    bool MakeSpawnWish(int target, SymbolType tp, const std::optional<std::vector<double>>& weights,
+                       Wish* depend = nullptr);
+    bool MakeReplaceWish(int target, int prototype, Wish* depend = nullptr);
+    bool MakeReplaceWish(int target, const std::vector<int>& deck,
+                         const std::optional<std::vector<double>>& weights, Wish* depend = nullptr);
+
+    // Board queries.
+    SymbolList GetNeighborsInDeck(int deckid) const;
+    SymbolList GetSlotMarkInDeck(int deckid) const;
+    SymbolList GetSlotMarkByPrototype(int pid) const;
+    int GetMaxMarkCount() const;
+    int GetNoSoloMarkCount() const;
+    static bool Bingo(int percent);
+    bool Removable() const { return DataID != 1; }
+    bool IsMark() const { return Type == SymbolType::Mark; }
+
+    const std::vector<std::unique_ptr<SymbolComponent>>& Components() const { return _components; }
+
+  private:
+    int RowAnim() const;
+    // Draws a prototype from a deck list (or from a whole type) through the dealer; 0 if none.
+    int DrawPrototype(const std::vector<int>* deck, SymbolType tp,
+                      const std::optional<std::vector<double>>& weights) const;
+    bool AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend);
+
+    std::vector<std::unique_ptr<SymbolComponent>> _components;
+};
+
+}  // namespace com::ostrune::fennicrest
+
+#include "core/SymbolComponent.h"
+
+namespace com::ostrune::fennicrest {
+
+template <class T>
+T* Symbol::AddComponent() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    raw->Init(this);
+    _components.push_back(std::move(c));
+    return raw;
+}
+
+template <class T>
+T* Symbol::GetComponent() const {
+    for (const auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+}  // namespace com::ostrune::fennicrest

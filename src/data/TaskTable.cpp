@@ -1,0 +1,73 @@
+#include "data/TaskTable.h"
+
+#include "data/Extensions.h"
+#include "data/TableRows.h"
+
+namespace com::ostrune::fennicrest {
+
+const TaskTable::Data* TaskTable::Find(int id) const {
+    for (const auto& row : Table) {
+        if (row.id == id) return &row;
+    }
+    return nullptr;
+}
+
+const TaskTable::Data* TaskTable::FirstOfLevel(int level) const {
+    for (const auto& row : Table) {
+        if (row.level == level) return &row;
+    }
+    return nullptr;
+}
+
+const TaskTable::Data* TaskTable::FinalOfLevel(int level) const {
+    const Data* last = nullptr;
+    for (const auto& row : Table) {
+        if (row.level == level && row.end == EndFinal) last = &row;
+    }
+    return last;
+}
+
+const TaskTable::Data* TaskTable::Next(int id) const {
+    const Data* current = Find(id);
+    if (current == nullptr) return nullptr;
+    if (current->end == EndRepeat) return current;
+    auto index = static_cast<size_t>(current - Table.data()) + 1;
+    return index < Table.size() ? &Table[index] : nullptr;
+}
+
+void from_json(const nlohmann::ordered_json& j, TaskTable::Data& d) {
+    RowReader r(j);
+    r.Required("id", d.id);
+    r.Required("level", d.level);
+    r.Required("end", d.end);
+    r.Required("spins", d.spins);
+    r.Required("goal", d.goal);
+    r.Required("reroll", d.reroll);
+    r.Required("remove", d.remove);
+    r.Required("item", d.item);
+    r.Optional("itemVideo", d.itemVideo);
+    r.Required("firstRare", d.firstRare);
+    // The first-turn offer has three options, one rarity each.
+    if (Extensions::ToIntArray(d.firstRare).size() < 3) {
+        RowReader::Fail("firstRare", "needs at least three rarities, got \"" + d.firstRare + "\"");
+    }
+}
+
+void to_json(nlohmann::ordered_json& j, const TaskTable::Data& d) {
+    j = nlohmann::ordered_json{{"id", d.id},
+                               {"level", d.level},
+                               {"end", d.end},
+                               {"spins", d.spins},
+                               {"goal", d.goal},
+                               {"reroll", d.reroll},
+                               {"remove", d.remove},
+                               {"item", d.item},
+                               {"itemVideo", d.itemVideo},
+                               {"firstRare", d.firstRare}};
+}
+
+void from_json(const nlohmann::ordered_json& j, TaskTable& t) {
+    t.Table = ReadTableRows<TaskTable::Data>(j);
+}
+
+}  // namespace com::ostrune::fennicrest

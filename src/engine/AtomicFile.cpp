@@ -1,0 +1,50 @@
+#include "engine/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& p) {
+    throw std::runtime_error(what + " " + p.string() + ": " + std::strerror(errno));
+}
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("cannot create", tmp);
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            Fail("cannot write", tmp);
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        Fail("cannot sync", tmp);
+    }
+    if (::close(fd) != 0) Fail("cannot close", tmp);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) Fail("cannot replace", path);
+    // Make the rename itself durable.
+    int dir =
+        ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace com::ostrune::fennicrest {
+
+// Stored preferences: integers and texts by key. Kept in memory; when a file is attached,
+// every change is written through atomically.
+class Preferences {
+  public:
+    static Preferences& Instance();
+
+    int GetInt(const std::string& key, int defaultValue) const;
+    void SetInt(const std::string& key, int value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteAll();
+
+    // Loads the file if it exists and writes every later change to it.
+    void AttachFile(const std::filesystem::path& file);
+    void DetachFile() { _file.reset(); }
+
+  private:
+    void Flush() const;
+
+    std::map<std::string, int> _ints;
+    std::map<std::string, std::string> _texts;
+    std::optional<std::filesystem::path> _file;
+};
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,86 @@
+#include "save/PersistedFields.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+[[noreturn]] void WrongKind(const std::string& name, const char* kind,
+                            const nlohmann::ordered_json& v) {
+    throw JsonStreamError("invalid cast: persisted field \"" + name + "\" is read as " + kind +
+                          " but the save holds " + v.dump());
+}
+
+void Assign(const std::string& name, int* field, const nlohmann::ordered_json& v) {
+    if (!v.is_number_integer()) WrongKind(name, "an integer", v);
+    int64_t raw = v.get<int64_t>();
+    if (!std::in_range<int>(raw)) WrongKind(name, "a 32-bit integer", v);
+    *field = static_cast<int>(raw);
+}
+
+void Assign(const std::string& name, double* field, const nlohmann::ordered_json& v) {
+    if (v.is_number()) {
+        *field = v.get<double>();
+        return;
+    }
+    // The writer's text for doubles without a number form.
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        if (s == "NaN") {
+            *field = std::nan("");
+            return;
+        }
+        if (s == "Infinity" || s == "-Infinity") {
+            *field = s[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+            return;
+        }
+    }
+    WrongKind(name, "a double", v);
+}
+
+void Assign(const std::string& name, bool* field, const nlohmann::ordered_json& v) {
+    if (!v.is_boolean()) WrongKind(name, "a boolean", v);
+    *field = v.get<bool>();
+}
+
+}  // namespace
+
+void PersistFieldList::Add(const char* name, Target target) {
+    for (const auto& f : _fields) {
+        if (f.Name == name)
+            throw std::logic_error("persisted field \"" + std::string(name) + "\" listed twice");
+    }
+    _fields.push_back({name, target});
+}
+
+void WriteFieldMap(JsonStreamWriter& w, const char* key, const PersistFieldList& fields) {
+    if (key) w.Js().WritePropertyName(key);
+    w.BeginObject();
+    for (const auto& f : fields.Fields()) {
+        std::visit([&](auto* field) { w.Property(f.Name.c_str(), *field); }, f.Value);
+    }
+    w.EndObject();
+}
+
+void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields) {
+    nlohmann::ordered_json map = r.ObjectProperty(key);
+    if (!map.is_object())
+        throw JsonStreamError(std::string("invalid cast: the persisted-field map ") +
+                              (key ? "\"" + std::string(key) + "\" " : "") +
+                              "is not an object but " + map.dump());
+    for (const auto& f : fields.Fields()) {
+        auto it = map.find(f.Name);
+        if (it == map.end()) {
+            spdlog::error("err");
+            throw JsonStreamError("persisted field \"" + f.Name + "\" is missing from the save");
+        }
+        std::visit([&](auto* field) { Assign(f.Name, field, *it); }, f.Value);
+    }
+}
+
+}  // namespace com::ostrune::fennicrest

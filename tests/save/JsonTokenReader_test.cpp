@@ -1,0 +1,111 @@
+#include "save/JsonTokenReader.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "save/JsonStreamError.h"
+
+namespace com::ostrune::fennicrest {
+namespace {
+
+using Kind = JsonTokenReader::TokenKind;
+
+std::vector<Kind> KindsOf(JsonTokenReader& reader) {
+    std::vector<Kind> kinds;
+    while (!reader.AtEnd()) kinds.push_back(reader.Read().Kind);
+    return kinds;
+}
+
+TEST(JsonTokenReader, FlattensNestedText) {
+    JsonTokenReader reader(R"( {"a":[1,2.5,"x\n",true,null,{}],"b":false} )");
+    EXPECT_EQ(KindsOf(reader),
+              (std::vector<Kind>{Kind::StartObject, Kind::PropertyName, Kind::StartArray,
+                                 Kind::Integer, Kind::Float, Kind::String, Kind::Boolean,
+                                 Kind::Null, Kind::StartObject, Kind::EndObject, Kind::EndArray,
+                                 Kind::PropertyName, Kind::Boolean, Kind::EndObject}));
+}
+
+TEST(JsonTokenReader, KeepsTokenValues) {
+    JsonTokenReader reader(R"({"a":[-1,2.5,"x\n",true]})");
+    reader.Read();
+    EXPECT_EQ(reader.Read().Text, "a");
+    reader.Read();
+    EXPECT_EQ(reader.Read().IntValue, -1);
+    EXPECT_EQ(reader.Read().FloatValue, 2.5);
+    EXPECT_EQ(reader.Read().Text, "x\n");
+    EXPECT_TRUE(reader.Read().BoolValue);
+}
+
+TEST(JsonTokenReader, ClassifiesNumbersByTheirText) {
+    struct Case {
+        const char* text;
+        Kind kind;
+        int64_t integer;
+        double real;
+    };
+    const Case cases[] = {
+        {"0", Kind::Integer, 0, 0},
+        {"-7", Kind::Integer, -7, 0},
+        {"2147483648", Kind::Integer, 2147483648LL, 0},
+        {"9223372036854775807", Kind::Integer, std::numeric_limits<int64_t>::max(), 0},
+        {"-9223372036854775808", Kind::Integer, std::numeric_limits<int64_t>::min(), 0},
+        {"12.0", Kind::Float, 0, 12.0},
+        {"1e3", Kind::Float, 0, 1000.0},
+        {"1E+20", Kind::Float, 0, 1e20},
+        {"-0.0", Kind::Float, 0, -0.0},
+        {"5E-1", Kind::Float, 0, 0.5},
+    };
+    for (const auto& c : cases) {
+        JsonTokenReader reader(c.text);
+        const auto& t = reader.Read();
+        EXPECT_EQ(t.Kind, c.kind) << c.text;
+        if (c.kind == Kind::Integer) {
+            EXPECT_EQ(t.IntValue, c.integer) << c.text;
+        } else {
+            EXPECT_EQ(t.FloatValue, c.real) << c.text;
+        }
+    }
+}
+
+TEST(JsonTokenReader, SkipsLeadingByteOrderMark) {
+    JsonTokenReader reader("\xEF\xBB\xBF{\"ver\":10}");
+    EXPECT_EQ(KindsOf(reader), (std::vector<Kind>{Kind::StartObject, Kind::PropertyName,
+                                                  Kind::Integer, Kind::EndObject}));
+}
+
+TEST(JsonTokenReader, RefusesMalformedText) {
+    const char* cases[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "{",
+        R"({"a":})",
+        R"({"a" 1})",
+        "[1,]",
+        "[1] 2",
+        "[01]",
+        "NaN",
+        "'x'",
+        "\"bad\xff\"",
+        "\"raw\nnewline\"",
+        "9223372036854775808",
+        "-9223372036854775809",
+        "18446744073709551616",
+        "1e999",
+    };
+    for (const char* text : cases) {
+        EXPECT_THROW(JsonTokenReader reader(text), JsonStreamError) << text;
+    }
+}
+
+TEST(JsonTokenReader, ReadingPastTheEndRaises) {
+    JsonTokenReader reader("[]");
+    reader.Read();
+    ASSERT_NE(reader.Peek(), nullptr);
+    reader.Read();
+    EXPECT_EQ(reader.Peek(), nullptr);
+    EXPECT_THROW(reader.Read(), JsonStreamError);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest
