@@ -32,8 +32,10 @@ void GameSession::InitObjects() {
     Controller.Init();
 }
 
-void GameSession::StartFresh() {
+void GameSession::StartEmpty() {
     InitObjects();
+    Slot.Clear();
+    Deck.Init();  // the level's first board took supply and instance ids; start both over
 }
 
 void GameSession::Start() {

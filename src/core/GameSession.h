@@ -20,8 +20,9 @@ class GameSession {
     // Opens the scene: builds the run's objects, restores a stored run from the archive,
     // marks the run as in progress and starts the game loop.
     void Start();
-    // Builds the objects and lays out a new run without loading the archive or starting the loop.
-    void StartFresh();
+    // Builds the objects for a new run with an empty board and a fresh deck; neither loads the
+    // archive nor starts the loop (scenarios and tests place their own symbols).
+    void StartEmpty();
 
     GameDeck Deck;
     Dealer DealerObject;

@@ -25,16 +25,20 @@ void GameSlot::Init() {
     Height = ConfigTable::GetInt(1);
     Width = ConfigTable::GetInt(2);
     _slotSize = Width * Height;
-    Symbols.clear();
-    Removed.clear();
-    Consumed.clear();
-    _replaced.clear();
+    Clear();
     auto& ar = ArchiveManager::Archive();
     if (ar.playing) return;
     if (const auto* level = Table<LevelTable>().Find(ar.level)) {
         for (int id : Extensions::ToIntArray(level->init)) AddSymbol(id, 0, true);
     }
     Spin();
+}
+
+void GameSlot::Clear() {
+    Symbols.clear();
+    Consumed.clear();
+    Removed.clear();
+    _replaced.clear();
 }
 
 void GameSlot::Spin() {

@@ -43,6 +43,8 @@ class GameSlot : public IJsonSerializer {
     void AddConsumeDefender(const std::shared_ptr<IConsumeDefender>& d) { _defender.push_back(d); }
 
     void Init();
+    // Empties every list: a board with nothing on it.
+    void Clear();
     void Spin();
 
     void OnTaskBegin();

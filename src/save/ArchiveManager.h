@@ -43,6 +43,8 @@ class ArchiveManager {
     // Where the archive lives: a data folder, or memory only (the same text, no file writes).
     static void Initialize(const std::optional<std::filesystem::path>& dataFolder);
     static bool Initialized() { return _instance != nullptr; }
+    // Drops the instance, so that the next Initialize starts over (tests, the simulator).
+    static void Shutdown() { _instance.reset(); }
     static ArchiveData& Archive();
     static void Save();
     static LoadOutcome Load();
