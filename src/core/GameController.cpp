@@ -62,6 +62,7 @@ void GameController::StartRoutine(Routine r, std::string name) {
 void GameController::SaveStep(int step) {
     Step = step;
     ArchiveManager::Save();
+    if (StepSaved) StepSaved(step);
 }
 
 void GameController::Spin() {

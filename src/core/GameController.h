@@ -46,6 +46,8 @@ class GameController : public IJsonSerializer {
     // Step 2 of the loop: the spin's hooks, reels, wishes and coins, up to the gathered money.
     Routine ProcessResolveSpin();
     void SaveStep(int step);
+    // Told after every step's save (the simulator stops a run there as if it was killed).
+    std::function<void(int step)> StepSaved;
     void Spin();
     bool WaitingForSpin() const { return _waitSpin && _waitSpin->KeepWaiting(); }
     bool RunEnded() const { return _runEnded; }

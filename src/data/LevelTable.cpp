@@ -21,16 +21,16 @@ const LevelTable::Data* LevelTable::Next(int id) const {
 void from_json(const nlohmann::ordered_json& j, LevelTable::Data& d) {
     RowReader r(j);
     r.Required("id", d.id);
-    r.Required("init", d.init);
-    r.Required("gHead", d.gHead);
-    r.Required("gDark", d.gDark);
-    r.Required("gName", d.gName);
-    r.Required("height", d.height);
-    r.Required("weight", d.weight);
-    r.Required("d1", d.d1);
-    r.Required("d2", d.d2);
-    r.Required("d3", d.d3);
-    r.Required("gDesc", d.gDesc);
+    r.Optional("init", d.init);
+    r.Optional("gHead", d.gHead);
+    r.Optional("gDark", d.gDark);
+    r.Optional("gName", d.gName);
+    r.Optional("height", d.height);
+    r.Optional("weight", d.weight);
+    r.Optional("d1", d.d1);
+    r.Optional("d2", d.d2);
+    r.Optional("d3", d.d3);
+    r.Optional("gDesc", d.gDesc);
 }
 
 void to_json(nlohmann::ordered_json& j, const LevelTable::Data& d) {

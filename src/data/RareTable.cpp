@@ -15,8 +15,8 @@ void from_json(const nlohmann::ordered_json& j, RareTable::Data& d) {
     RowReader r(j);
     r.Required("id", d.id);
     r.Optional("name", d.name);
-    r.Required("richName", d.richName);
-    r.Required("icon", d.icon);
+    r.Optional("richName", d.richName);
+    r.Optional("icon", d.icon);
 }
 
 void to_json(nlohmann::ordered_json& j, const RareTable::Data& d) {

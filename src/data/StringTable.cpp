@@ -81,7 +81,7 @@ std::string StringTable::ArgText(double v) {
 void from_json(const nlohmann::ordered_json& j, StringTable::Data& d) {
     RowReader r(j);
     r.Required("id", d.id);
-    r.Required("cn", d.cn);
+    r.Optional("cn", d.cn);
 }
 
 void to_json(nlohmann::ordered_json& j, const StringTable::Data& d) {

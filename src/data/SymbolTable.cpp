@@ -18,18 +18,18 @@ const SymbolTable::Data* SymbolTable::Find(int id) const {
 void from_json(const nlohmann::ordered_json& j, SymbolTable::Data& d) {
     RowReader r(j);
     r.Required("id", d.id);
-    r.Required("name", d.name);
+    r.Optional("name", d.name);
     r.Required("type", d.type);
-    r.Required("rarity", d.rarity);
+    r.Optional("rarity", d.rarity);
     r.Optional("video", d.video);
-    r.Required("level", d.level);
-    r.Required("count", d.count);
-    r.Required("product", d.product);
+    r.Optional("level", d.level);
+    r.Optional("count", d.count);
+    r.Optional("product", d.product);
     r.Required("clss", d.clss);
     r.Optional("config", d.config);
     r.Optional("anim", d.anim);
     r.Optional("audio", d.audio);
-    r.Required("desc", d.desc);
+    r.Optional("desc", d.desc);
     r.Optional("usable", d.usable);
     r.Optional("toggle", d.toggle);
     // There is no symbol type 0; anything else would be cast into a bogus type.

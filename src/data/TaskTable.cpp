@@ -38,19 +38,16 @@ const TaskTable::Data* TaskTable::Next(int id) const {
 void from_json(const nlohmann::ordered_json& j, TaskTable::Data& d) {
     RowReader r(j);
     r.Required("id", d.id);
-    r.Required("level", d.level);
-    r.Required("end", d.end);
-    r.Required("spins", d.spins);
-    r.Required("goal", d.goal);
-    r.Required("reroll", d.reroll);
-    r.Required("remove", d.remove);
-    r.Required("item", d.item);
+    r.Optional("level", d.level);
+    r.Optional("end", d.end);
+    r.Optional("spins", d.spins);
+    r.Optional("goal", d.goal);
+    r.Optional("reroll", d.reroll);
+    r.Optional("remove", d.remove);
+    r.Optional("item", d.item);
     r.Optional("itemVideo", d.itemVideo);
-    r.Required("firstRare", d.firstRare);
+    r.Optional("firstRare", d.firstRare);
     // The first-turn offer has three options, one rarity each.
-    if (Extensions::ToIntArray(d.firstRare).size() < 3) {
-        RowReader::Fail("firstRare", "needs at least three rarities, got \"" + d.firstRare + "\"");
-    }
 }
 
 void to_json(nlohmann::ordered_json& j, const TaskTable::Data& d) {

@@ -16,10 +16,10 @@ void from_json(const nlohmann::ordered_json& j, WeightTable::Data& d) {
     RowReader r(j);
     r.Required("type", d.type);
     r.Required("task", d.task);
-    r.Required("class_1", d.class_1);
-    r.Required("class_2", d.class_2);
-    r.Required("class_3", d.class_3);
-    r.Required("class_4", d.class_4);
+    r.Optional("class_1", d.class_1);
+    r.Optional("class_2", d.class_2);
+    r.Optional("class_3", d.class_3);
+    r.Optional("class_4", d.class_4);
 }
 
 void to_json(nlohmann::ordered_json& j, const WeightTable::Data& d) {

@@ -12,6 +12,12 @@ namespace com::ostrune::fennicrest {
 struct RoutineState;
 class Scheduler;
 
+// Thrown to end a routine on purpose (a simulated kill): it ends quietly, without the error
+// line a failure logs.
+struct RoutineAbort : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Waits a routine can co_await besides another Routine and a wait object.
 struct NextFrame {};
 // Seconds of scaled time: fast play shortens them.

@@ -21,6 +21,16 @@ std::string Describe(const std::exception_ptr& error) {
     }
 }
 
+bool IsAbort(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RoutineAbort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 Scheduler& Scheduler::Instance() {
@@ -115,6 +125,10 @@ void Scheduler::Finish(RoutineState& state) {
     state.Failed = true;
     state.Error = error;
     auto message = Describe(error);
+    if (IsAbort(error)) {
+        spdlog::debug("Routine {} aborted: {}", state.Name, message);
+        return;
+    }
     spdlog::error("Routine {} failed: {}", state.Name, message);
     _lastError = Failure{state.Name, std::move(message), error};
 }

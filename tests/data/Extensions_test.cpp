@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "data/GameTables.h"
-#include "data/TestTables.h"
+#include "data/SmallTables.h"
 
 namespace com::ostrune::fennicrest {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GameTables.h"
-#include "data/TestTables.h"
+#include "data/SmallTables.h"
 
 namespace com::ostrune::fennicrest {
 namespace {

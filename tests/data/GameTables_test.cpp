@@ -9,11 +9,11 @@
 #include "data/DeckTable.h"
 #include "data/LevelTable.h"
 #include "data/RareTable.h"
+#include "data/SmallTables.h"
 #include "data/StringTable.h"
 #include "data/SymbolTable.h"
 #include "data/TableLoadError.h"
 #include "data/TaskTable.h"
-#include "data/TestTables.h"
 #include "data/WeightTable.h"
 
 namespace com::ostrune::fennicrest {
@@ -236,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "expected an integer"},
         BrokenCase{"OutOfRange", "task", TableText({TaskRow({{"goal", 3000000000LL}})}), 0, 101,
                    "goal", "32-bit"},
-        BrokenCase{"MissingRequired", "task", Without(TaskRow({{"id", 105}}), "spins"), 1, 105,
-                   "spins", "missing"},
-        BrokenCase{"NullRequired", "level", TableText({{{"id", 3}, {"init", nullptr}}}), 0, 3,
-                   "init", "missing"},
+        BrokenCase{"MissingRequired", "deck", TableText({{{"id", 7}}}), 0, 7, "elements",
+                   "missing"},
+        BrokenCase{"NullRequired", "symbol", TableText({SymbolRow({{"clss", nullptr}})}), 0, 1001,
+                   "clss", "missing"},
         BrokenCase{"BadId",
                    "local",
                    TableText({{{"id", "8"}, {"cn", "x"}}}),
@@ -250,8 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WrongTypeInOptional", "rare",
                    TableText({{{"id", 1}, {"name", 1}, {"richName", ""}, {"icon", ""}}}), 0, 1,
                    "name", "expected a string"},
-        BrokenCase{"ShortFirstRare", "task", TableText({TaskRow({{"firstRare", "1,2"}})}), 0, 101,
-                   "firstRare", "three"},
         BrokenCase{"SymbolWrongType", "symbol",
                    TableText({SymbolRow({}), SymbolRow({{"id", 1002}, {"anim", "1"}})}), 1, 1002,
                    "anim", "expected an integer"},

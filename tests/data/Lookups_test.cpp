@@ -5,9 +5,9 @@
 #include "data/GameTables.h"
 #include "data/LevelTable.h"
 #include "data/RareTable.h"
+#include "data/SmallTables.h"
 #include "data/StringTable.h"
 #include "data/TaskTable.h"
-#include "data/TestTables.h"
 #include "data/WeightTable.h"
 
 namespace com::ostrune::fennicrest {

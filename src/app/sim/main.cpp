@@ -1,1 +1,73 @@
-int main() { return 0; }
+// fennicrest-sim: plays runs headless, resolves hand-made boards, checks the tables and archives.
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/sim/Commands.h"
+
+using namespace com::ostrune::fennicrest;
+
+int main(int argc, char** argv) {
+    spdlog::set_level(spdlog::level::warn);
+    spdlog::set_pattern("%l: %v");
+    CLI::App app{"Fennicrest simulator: headless runs, spin scenarios, table lint, archive check"};
+    app.require_subcommand(1);
+
+    SimCommon common;
+    auto addCommon = [&common](CLI::App* cmd) {
+        cmd->add_option("--tables", common.tables, "Folder holding the eight table files");
+        cmd->add_option("--seed", common.seed, "Random seed");
+        cmd->add_flag("-v,--verbose", common.verbose, "Log information lines too");
+    };
+
+    RunArgs run;
+    auto* runCmd = app.add_subcommand("run", "Play whole runs and print one JSON line per run");
+    addCommon(runCmd);
+    runCmd->add_option("--level", run.level, "Level id")->check(CLI::PositiveNumber);
+    runCmd->add_option("--runs", run.runs, "Number of runs")->check(CLI::PositiveNumber);
+    runCmd->add_option("--policy", run.policy, "first|greedy|pass|random")
+        ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
+    runCmd->add_option("--endless", run.endless, "Endless tasks to play after a win")
+        ->check(CLI::NonNegativeNumber);
+    runCmd->add_option("--data-dir", run.dataDir, "Keep archive.sav in this folder");
+    runCmd
+        ->add_option("--stop-after-steps", run.stopAfterSteps,
+                     "Stop right after this many saved steps, as if killed")
+        ->check(CLI::NonNegativeNumber);
+    runCmd->add_flag("--resume", run.resume, "Continue the run stored in --data-dir");
+
+    std::string scenario;
+    auto* spinCmd = app.add_subcommand("spin", "Resolve the spins of a scenario file");
+    addCommon(spinCmd);
+    spinCmd->add_option("--scenario", scenario, "Scenario JSON file")->required();
+
+    auto* lintCmd = app.add_subcommand("lint", "Check the tables against what the code needs");
+    addCommon(lintCmd);
+
+    std::string archiveFile;
+    auto* archiveCmd = app.add_subcommand("archive", "Archive tools");
+    auto* checkCmd = archiveCmd->add_subcommand("check", "Load a file as the archive");
+    addCommon(checkCmd);
+    checkCmd->add_option("file", archiveFile, "The archive file")->required();
+    archiveCmd->require_subcommand(1);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (common.verbose) spdlog::set_level(spdlog::level::info);
+
+    try {
+        if (*runCmd) return RunCommand(common, run, std::cout);
+        if (*spinCmd) return SpinCommand(common, scenario, std::cout);
+        if (*lintCmd) return LintCommand(common, std::cout);
+        if (*checkCmd) return ArchiveCheckCommand(common, archiveFile, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "fennicrest-sim: " << e.what() << "\n";
+        return 2;
+    }
+    return 2;
+}

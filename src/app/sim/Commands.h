@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace com::ostrune::fennicrest {
+
+struct SimCommon {
+    std::string tables;  // empty: the bundled tables
+    uint64_t seed = 1;
+    bool verbose = false;
+};
+
+struct RunArgs {
+    int level = 1;
+    int runs = 1;
+    std::string policy = "first";
+    int endless = 0;
+    std::string dataDir;
+    int stopAfterSteps = 0;
+    bool resume = false;
+};
+
+// Each returns the process exit status; bad input throws with a one-line message (status 2).
+int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out);
+int SpinCommand(const SimCommon& common, const std::string& scenarioFile, std::ostream& out);
+int LintCommand(const SimCommon& common, std::ostream& out);
+int ArchiveCheckCommand(const SimCommon& common, const std::string& file, std::ostream& out);
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,132 @@
+#include "core/HeadlessRun.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/GameSession.h"
+#include "core/Tables.h"
+#include "data/LevelTable.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Scheduler.h"
+#include "save/ArchiveManager.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+// Headless screens that also keep the run's score.
+class ScoringScreens : public HeadlessScreens {
+  public:
+    int tasksPaid = 0;
+    int endlessTasks = 0;
+    bool won = false;
+    bool ended = false;
+    std::string reason;
+
+    void OnTaskEnd() override { taskEnding = true; }
+    void OnLevelEnd(const std::string& why) override {
+        ended = true;
+        reason = why;
+    }
+    void Popup(bool win, std::function<void(bool)> choose) override {
+        if (win) won = true;
+        taskEnding = false;
+        HeadlessScreens::Popup(win, std::move(choose));
+    }
+    // The reward popup follows every paid (or revived) task end.
+    Routine ProcessPopUp(State st) override {
+        if (st == State::Reward) {
+            if (GameController::Instance().Money >= 0) ++tasksPaid;
+            if (won && !firstRewardAfterWin) ++endlessTasks;
+            if (won) firstRewardAfterWin = false;
+        }
+        co_return;
+    }
+
+    bool taskEnding = false;
+    bool firstRewardAfterWin = true;
+};
+
+// Unlocks every level up to the chosen one, as a player who reached it has.
+void UnlockUpTo(int level) {
+    auto& unlocked = ArchiveManager::Archive().unlockLevels;
+    for (const auto& row : Table<LevelTable>().Table) {
+        if (std::find(unlocked.begin(), unlocked.end(), row.id) == unlocked.end())
+            unlocked.push_back(row.id);
+        if (row.id == level) break;
+    }
+}
+
+}  // namespace
+
+HeadlessRun::Result HeadlessRun::Play(const Options& options) {
+    Scheduler& scheduler = Scheduler::Instance();
+    scheduler.StopAll();
+    scheduler.ClearLastError();
+    ArchiveManager::Shutdown();
+    ArchiveManager::Initialize(options.dataDir);
+    Preferences::Instance().SetInt("ShowAnimation", 0);
+    EngineRandom::Instance().Seed(options.seed);
+
+    auto& ar = ArchiveManager::Archive();
+    if (options.resume) {
+        if (!ar.playing) throw std::runtime_error("the archive holds no run in progress");
+    } else {
+        // What the menu does when a level is chosen.
+        if (!Table<LevelTable>().Find(options.level))
+            throw std::runtime_error("level " + std::to_string(options.level) +
+                                     " is not in the level table");
+        UnlockUpTo(options.level);
+        ar.level = options.level;
+        ar.playing = false;
+        ArchiveManager::Save();
+    }
+
+    ScoringScreens screens;
+    screens.Policy = options.policy;
+    screens.Endless = options.endless > 0;
+    screens.Install();
+
+    Result result;
+    int stepSaves = 0;
+    bool stopped = false;
+    {
+        GameSession session;
+        session.Controller.StepSaved = [&](int) {
+            if (options.stopAfterSteps > 0 && ++stepSaves >= options.stopAfterSteps) {
+                stopped = true;
+                throw RoutineAbort("stopped after " + std::to_string(stepSaves) + " steps");
+            }
+        };
+        session.Start();
+        result.level = ArchiveManager::Archive().level;
+        if (const auto* task = session.Controller.GetCurrentTask()) result.level = task->level;
+        for (int frame = 0; frame < options.maxFrames; ++frame) {
+            if (stopped || screens.ended || scheduler.Idle()) break;
+            if (options.endless > 0 && screens.endlessTasks >= options.endless) break;
+            if (session.Controller.WaitingForSpin()) {
+                session.Controller.Spin();
+                ++result.spins;
+            }
+            scheduler.Advance(1.0 / 60.0);
+            if (auto& error = scheduler.LastError()) throw std::runtime_error(error->Message);
+        }
+        result.money = session.Controller.Money;
+        for (const auto& s : session.Slot.Symbols)
+            if (s->IsMark() && s->DataID > 1000) ++result.marks;
+        scheduler.StopAll();
+    }
+    result.tasks = screens.tasksPaid;
+    if (stopped)
+        result.outcome = "stopped";
+    else if (screens.won)
+        result.outcome = "win";
+    else if (screens.ended)
+        result.outcome = "fail";
+    else
+        result.outcome = "stopped";
+    return result;
+}
+
+}  // namespace com::ostrune::fennicrest

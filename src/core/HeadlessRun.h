@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/HeadlessScreens.h"
+
+namespace com::ostrune::fennicrest {
+
+// Plays whole runs without a window: the spin button is pressed whenever the loop waits for
+// it and the screens answer at once. The archive lives in a data folder or in memory.
+class HeadlessRun {
+  public:
+    struct Options {
+        int level = 1;
+        ChoosePolicy policy = ChoosePolicy::First;
+        // Endless tasks to play after a won level before stopping (0: end the run at the win).
+        int endless = 0;
+        // Stop right after this many step saves, as if the application was killed (0: never).
+        int stopAfterSteps = 0;
+        // Continue the run stored in the archive instead of starting one.
+        bool resume = false;
+        uint64_t seed = 1;
+        std::optional<std::filesystem::path> dataDir;
+        // A run that has not ended after this many frames is reported as stuck.
+        int maxFrames = 2'000'000;
+    };
+
+    struct Result {
+        std::string outcome;  // "win", "fail", or "stopped" when killed or stuck
+        int level = 0;
+        int tasks = 0;  // task goals paid
+        int spins = 0;
+        double money = 0;
+        int marks = 0;  // marks above id 1000 on the board list
+    };
+
+    // Throws std::runtime_error when a resumed archive holds no run.
+    static Result Play(const Options& options);
+};
+
+}  // namespace com::ostrune::fennicrest
