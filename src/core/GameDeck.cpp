@@ -7,6 +7,7 @@
 #include "core/Tables.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
+#include "save/JsonTextWriter.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -110,7 +111,11 @@ void GameDeck::PushSymbol(int dataId) {
 }
 
 void GameDeck::SaveConfig(JsonStreamWriter& js, SymbolPrototype& p) {
-    js.ObjectProperty("config", p.C ? p.C->ToJson() : nlohmann::ordered_json());
+    js.Js().WritePropertyName("config");
+    if (p.C)
+        p.C->WriteTo(js.Js());
+    else
+        js.Js().WriteNull();
 }
 
 void GameDeck::LoadConfig(JsonStreamReader& js, SymbolPrototype& p) {

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "save/JsonTextWriter.h"
+
 namespace com::ostrune::fennicrest {
 
 using nlohmann::ordered_json;
@@ -21,6 +23,34 @@ class ConfigWriter : public ConfigFields {
     void Double(const char* name, double& v) override { out[name] = v; }
     void IntArray(const char* name, std::vector<int>& v) override { out[name] = v; }
     void DoubleArray(const char* name, std::vector<double>& v) override { out[name] = v; }
+};
+
+class ConfigTextWriter : public ConfigFields {
+  public:
+    explicit ConfigTextWriter(JsonTextWriter& js) : _js(js) {}
+    void Int(const char* name, int& v) override {
+        _js.WritePropertyName(name);
+        _js.WriteInteger(v);
+    }
+    void Double(const char* name, double& v) override {
+        _js.WritePropertyName(name);
+        _js.WriteDouble(v);
+    }
+    void IntArray(const char* name, std::vector<int>& v) override {
+        _js.WritePropertyName(name);
+        _js.WriteStartArray();
+        for (int e : v) _js.WriteInteger(e);
+        _js.WriteEndArray();
+    }
+    void DoubleArray(const char* name, std::vector<double>& v) override {
+        _js.WritePropertyName(name);
+        _js.WriteStartArray();
+        for (double e : v) _js.WriteDouble(e);
+        _js.WriteEndArray();
+    }
+
+  private:
+    JsonTextWriter& _js;
 };
 
 class ConfigReader : public ConfigFields {
@@ -81,6 +111,13 @@ ordered_json SymbolConfig::ToJson() {
     ConfigWriter w;
     Fields(w);
     return w.out;
+}
+
+void SymbolConfig::WriteTo(JsonTextWriter& js) {
+    js.WriteStartObject();
+    ConfigTextWriter w(js);
+    Fields(w);
+    js.WriteEndObject();
 }
 
 void SymbolConfig::FromJson(const ordered_json& tree, int symbolId) {

@@ -6,6 +6,8 @@
 
 namespace com::ostrune::fennicrest {
 
+class JsonTextWriter;
+
 // Visits the fields of a configuration record by name, in declaration order. The same list
 // maps a row's config tree onto the record and writes the record back.
 class ConfigFields {
@@ -32,6 +34,8 @@ class SymbolConfig {
     virtual void Fields(ConfigFields& f) = 0;
 
     nlohmann::ordered_json ToJson();
+    // Writes the record as one JSON object, straight into the text (the hot path of a save).
+    void WriteTo(JsonTextWriter& js);
     // Fills the record from a config object; absent members keep their defaults, a member of
     // the wrong kind throws ConfigMapError. A null tree leaves the record at its defaults.
     void FromJson(const nlohmann::ordered_json& tree, int symbolId);

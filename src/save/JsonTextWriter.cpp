@@ -61,6 +61,27 @@ std::string JsonTextWriter::FormatDouble(double v) {
     return text;
 }
 
+namespace {
+// Plain printable ASCII needs no escaping: the common case of every key and most values.
+bool IsPlainAscii(std::string_view v) {
+    for (char ch : v) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+}  // namespace
+
+void JsonTextWriter::AppendQuoted(std::string& out, std::string_view v) {
+    if (IsPlainAscii(v)) {
+        out += '"';
+        out.append(v);
+        out += '"';
+        return;
+    }
+    out += QuoteString(v);
+}
+
 std::string JsonTextWriter::QuoteString(std::string_view v) {
     static const char* hex = "0123456789abcdef";
     std::string out;
@@ -177,7 +198,7 @@ void JsonTextWriter::WritePropertyName(std::string_view name) {
     Container& top = _open.back();
     if (!top.Empty) _out += ',';
     top.Empty = false;
-    _out += QuoteString(name);
+    AppendQuoted(_out, name);
     _out += ':';
     _afterName = true;
 }
@@ -203,7 +224,9 @@ void JsonTextWriter::WriteBool(bool v) {
 }
 
 void JsonTextWriter::WriteString(std::string_view v) {
-    WriteRaw(QuoteString(v));
+    BeforeValue();
+    AppendQuoted(_out, v);
+    if (_open.empty()) _topLevelDone = true;
 }
 
 void JsonTextWriter::WriteNull() {

@@ -39,6 +39,8 @@ class JsonTextWriter {
     static std::string FormatDouble(double v);
     // The quoted, escaped JSON string. Invalid UTF-8 becomes U+FFFD: the parser refuses it.
     static std::string QuoteString(std::string_view v);
+    // Appends the quoted string to out, without a temporary when nothing needs escaping.
+    static void AppendQuoted(std::string& out, std::string_view v);
 
   private:
     struct Container {
