@@ -22,30 +22,33 @@ class ScoringScreens : public HeadlessScreens {
     int endlessTasks = 0;
     bool won = false;
     bool ended = false;
-    std::string reason;
 
-    void OnTaskEnd() override { taskEnding = true; }
-    void OnLevelEnd(const std::string& why) override {
-        ended = true;
-        reason = why;
-    }
+    void OnTaskEnd() override { _lost = _counted = false; }
+    void OnLevelEnd(const std::string& why) override { ended = true; }
     void Popup(bool win, std::function<void(bool)> choose) override {
-        if (win) won = true;
-        taskEnding = false;
+        if (win) {
+            won = true;
+            ++tasksPaid;
+            _counted = true;
+        } else {
+            _lost = true;
+        }
         HeadlessScreens::Popup(win, std::move(choose));
     }
-    // The reward popup follows every paid (or revived) task end.
+    // The reward popup follows every task end that goes on.
     Routine ProcessPopUp(State st) override {
         if (st == State::Reward) {
-            if (GameController::Instance().Money >= 0) ++tasksPaid;
-            if (won && !firstRewardAfterWin) ++endlessTasks;
-            if (won) firstRewardAfterWin = false;
+            if (!_lost && !_counted) {
+                ++tasksPaid;
+                if (won) ++endlessTasks;
+            }
         }
         co_return;
     }
 
-    bool taskEnding = false;
-    bool firstRewardAfterWin = true;
+  private:
+    bool _lost = false;
+    bool _counted = false;
 };
 
 // Unlocks every level up to the chosen one, as a player who reached it has.

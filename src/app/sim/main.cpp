@@ -1,4 +1,5 @@
 // fennicrest-sim: plays runs headless, resolves hand-made boards, checks the tables and archives.
+#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
@@ -9,6 +10,8 @@
 using namespace com::ostrune::fennicrest;
 
 int main(int argc, char** argv) {
+    // Standard output carries the JSON lines; log lines go to standard error.
+    spdlog::set_default_logger(spdlog::stderr_logger_st("sim"));
     spdlog::set_level(spdlog::level::warn);
     spdlog::set_pattern("%l: %v");
     CLI::App app{"Fennicrest simulator: headless runs, spin scenarios, table lint, archive check"};

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/TestTables.h"
+
+namespace com::ostrune::fennicrest::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+    int status = -1;
+    std::vector<std::string> lines;  // stdout
+    std::string err;
+    nlohmann::json Json(size_t i) const { return nlohmann::json::parse(lines.at(i)); }
+};
+
+// Runs the simulator and collects its output; stderr goes to a file beside.
+class SimCommand : public ::testing::Test {
+  protected:
+    fs::path dir;
+    TestTables tables;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("fennicrest-sim-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        tables.Symbol(1001, "s1001", 2, nullptr, 1, 1, 10)
+            .Symbol(1004, "s1001", 1, nullptr, 1, 1, 10)
+            .Deck(10, {1004})
+            .Symbol(1003, "s1003", 1, Json{{"deck", 10}, {"add", 3}}, 1, 1, 10)
+            .Level(1, "1001,1003,1004");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Tables() {
+        std::string t = (dir / "tables").string();
+        tables.WriteTo(t);
+        return t;
+    }
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    Output Sim(const std::string& args) {
+        std::string errFile = (dir / "stderr.txt").string();
+        std::string cmd = std::string(FENNICREST_SIM_PATH) + " " + args + " 2>" + errFile;
+        Output out;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 65536> buf{};
+        std::string text;
+        while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) text.append(buf.data(), n);
+        int raw = ::pclose(pipe);
+        out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) out.lines.push_back(line);
+        std::ifstream e(errFile);
+        std::ostringstream es;
+        es << e.rdbuf();
+        out.err = es.str();
+        return out;
+    }
+};
+
+TEST_F(SimCommand, SpinPrintsTheResolvedBoardOfAScenario) {
+    std::string scenario = WriteFile("s.json", R"({"seed":1,"task":101,"marks":[
+        {"x":1,"y":1,"id":1003},{"x":0,"y":0,"id":1004},{"x":4,"y":3,"id":1004}],
+        "items":[],"spins":2,"remove":1,"reroll":2})");
+    Output out = Sim("spin --tables " + Tables() + " --scenario " + scenario);
+    ASSERT_EQ(out.status, 0) << out.err;
+    ASSERT_EQ(out.lines.size(), 2u);
+    auto first = out.Json(0);
+    EXPECT_EQ(first["spin"], 1);
+    // 1003 eats its neighbour 1004 (1 + 3), both 1004 yield 1.
+    EXPECT_EQ(first["spinMoney"], 6.0);
+    EXPECT_EQ(first["money"], 6.0);
+    EXPECT_EQ(first["consumed"], nlohmann::json::array({1004}));
+    EXPECT_EQ(first["cells"][1][1], 1003);
+    EXPECT_EQ(first["cells"][0][0], 1);  // the eaten cell holds an empty mark
+    EXPECT_EQ(first["remove"], 1);
+    EXPECT_EQ(first["reroll"], 2);
+    EXPECT_EQ(first["turnWeights"].size(), 3u);
+    EXPECT_EQ(first["coins"][0]["id"], 1003);
+    // The money line keeps the decimal point of a double.
+    EXPECT_NE(out.lines[0].find("\"money\":6.0"), std::string::npos);
+    EXPECT_EQ(out.Json(1)["spin"], 2);
+}
+
+TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
+    struct Case {
+        const char* name;
+        std::string args;
+    };
+    std::string tablesDir = Tables();
+    fs::remove(fs::path(tablesDir) / "deck.json");
+    std::string broken = (dir / "broken").string();
+    tables.WriteTo(broken);
+    std::ofstream(fs::path(broken) / "task.json") << "{\"Table\": [";
+    const Case cases[] = {
+        {"missing scenario", "spin --scenario " + (dir / "none.json").string()},
+        {"malformed scenario", "spin --scenario " + WriteFile("bad.json", "{\"marks\":[")},
+        {"scenario of the wrong shape",
+         "spin --scenario " + WriteFile("shape.json", "{\"marks\":3}")},
+        {"missing table file", "run --tables " + tablesDir},
+        {"malformed table", "lint --tables " + broken},
+        {"unknown option", "run --bogus"},
+    };
+    for (const auto& c : cases) {
+        Output out = Sim(c.args);
+        EXPECT_EQ(out.status, 2) << c.name;
+        EXPECT_FALSE(out.err.empty() && out.lines.empty()) << c.name;
+        EXPECT_EQ(out.err.find("terminate"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(SimCommand, RunPrintsOneLinePerRunAndASummary) {
+    tables.ClearTasks().Task(101, 1, 0, 2, 5).Task(102, 1, 1, 2, 10).Task(103, 1, 2, 2, 1000);
+    Output out = Sim("run --tables " + Tables() + " --runs 3 --seed 7 --policy greedy");
+    ASSERT_EQ(out.status, 0) << out.err;
+    ASSERT_EQ(out.lines.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        auto line = out.Json(i);
+        EXPECT_EQ(line["run"], i);
+        EXPECT_EQ(line["seed"], 7 + i);
+        EXPECT_EQ(line["level"], 1);
+        EXPECT_EQ(line["outcome"], "win");
+        EXPECT_EQ(line["tasks"], 2);
+        EXPECT_EQ(line["spins"], 4);
+    }
+    auto summary = out.Json(3);
+    EXPECT_EQ(summary["winRate"], 1.0);
+    EXPECT_GT(summary["spinsPerSecond"].get<double>(), 0);
+}
+
+TEST_F(SimCommand, AStoppedRunResumesFromTheArchiveOnDisk) {
+    tables.ClearTasks().Task(101, 1, 0, 3, 5).Task(102, 1, 1, 3, 10).Task(103, 1, 2, 2, 1000);
+    std::string t = Tables();
+    std::string data = (dir / "data").string();
+    Output stopped = Sim("run --tables " + t + " --data-dir " + data + " --stop-after-steps 5");
+    ASSERT_EQ(stopped.status, 0) << stopped.err;
+    EXPECT_EQ(stopped.Json(0)["outcome"], "stopped");
+    ASSERT_TRUE(fs::exists(fs::path(data) / "archive.sav"));
+    Output check = Sim("archive check " + (fs::path(data) / "archive.sav").string());
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.Json(0)["result"], "loaded");
+    EXPECT_EQ(check.Json(0)["playing"], true);
+
+    Output resumed = Sim("run --resume --tables " + t + " --data-dir " + data);
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.Json(0)["outcome"], "win");
+    // Spins counted by the resumed process only: fewer than the six of a whole run.
+    EXPECT_LT(resumed.Json(0)["spins"].get<int>(), 6);
+}
+
+TEST_F(SimCommand, ArchiveCheckTellsLoadedFreshAndOtherVersion) {
+    struct Case {
+        const char* text;
+        const char* result;
+        int status;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF{\"ver\":10,\"unlock\":[1],\"book\":[],\"level\":1,\"playing\":false,"
+         "\"levelTrace\":{\"taskId\":0,\"turn\":0,\"levelTime\":0,\"endless\":0,\"coin\":0.0,"
+         "\"tokenRemove\":0,\"tokenReroll\":0,\"nMark\":0}}",
+         "loaded", 0},
+        {"{\"ver\":9}", "other-version", 1},
+        {"not json", "fresh", 1},
+    };
+    for (const auto& c : cases) {
+        Output out = Sim("archive check " + WriteFile("a.sav", c.text));
+        EXPECT_EQ(out.status, c.status) << c.text;
+        ASSERT_EQ(out.lines.size(), 1u) << c.text;
+        EXPECT_EQ(out.Json(0)["result"], c.result) << c.text;
+    }
+}
+
+TEST_F(SimCommand, LintPassesOnTheShippedTables) {
+    Output out = Sim("lint");
+    EXPECT_EQ(out.status, 0) << (out.lines.empty() ? out.err : out.lines[0]);
+}
+
+TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTables&)> breakIt;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"unregistered class",
+         [](TestTables& t) { t.Symbol(1010, "s9999"); },
+         {"symbol", "1010", "clss"}},
+        {"config that does not map",
+         [](TestTables& t) {
+             t.Symbol(1011, "s1003", 1, Json{{"deck", "ten"}});
+         },
+         {"symbol", "1011", "deck"}},
+        {"missing deck",
+         [](TestTables& t) {
+             t.Symbol(1012, "s1003", 1, Json{{"deck", 77}, {"add", 1}});
+         },
+         {"symbol", "1012", "deck", "77"}},
+        {"deck of an unknown symbol",
+         [](TestTables& t) { t.Deck(11, {4242}); },
+         {"deck", "11", "4242"}},
+        {"empty mark without supply",
+         [](TestTables& t) { t.Symbol(1, "s1", 0, nullptr, 1, 1, 0); },
+         {"symbol", "1", "count"}},
+        {"no final task",
+         [](TestTables& t) { t.ClearTasks().Task(101, 1, 0, 3, 5); },
+         {"task", "level", "1"}},
+        {"short firstRare",
+         [](TestTables& t) { t.Task(101, 1, 0, 3, 5, 0, 0, 0, "1,2"); },
+         {"task", "101", "firstRare"}},
+        {"no mark weights",
+         [](TestTables& t) { t.ClearWeights().Weight(2, 1, 1, 0, 0, 0); },
+         {"weight"}},
+    };
+    for (const auto& c : cases) {
+        TestTables broken = tables;
+        c.breakIt(broken);
+        std::string folder = (dir / "t").string();
+        fs::remove_all(folder);
+        broken.WriteTo(folder);
+        Output out = Sim("lint --tables " + folder);
+        EXPECT_EQ(out.status, 1) << c.name;
+        std::string all;
+        for (const auto& l : out.lines) all += l + "\n";
+        for (const auto& m : c.mentions)
+            EXPECT_NE(all.find(m), std::string::npos) << c.name << ": " << all;
+    }
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest::testing
