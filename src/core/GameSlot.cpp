@@ -72,8 +72,12 @@ void GameSlot::Spin() {
 
 template <class Fn>
 void GameSlot::Broadcast(Fn fn, bool skipMarks) {
-    SymbolList snapshot = Symbols;
-    for (auto& s : snapshot) {
+    // Raw pointers suffice: a symbol that leaves during the walk moves to another list and
+    // stays alive at least until the next spin.
+    std::vector<Symbol*> snapshot;
+    snapshot.reserve(Symbols.size());
+    for (const auto& s : Symbols) snapshot.push_back(s.get());
+    for (Symbol* s : snapshot) {
         if (!s->active) continue;
         if (skipMarks && s->IsMark()) continue;
         fn(*s);
@@ -141,6 +145,7 @@ SymbolList GameSlot::GetMarksInSlot() const {
 
 SymbolList GameSlot::GetNearSlots(int x, int y) const {
     SymbolList out;
+    out.reserve(8);
     for (const auto& s : Symbols) {
         if (!s->active || !s->IsMark() || (s->x == x && s->y == y)) continue;
         bool near = false;
