@@ -5,6 +5,24 @@
 #include "symbols/S0002.h"
 #include "symbols/S1001.h"
 #include "symbols/S1003.h"
+#include "symbols/S1006.h"
+#include "symbols/S1007.h"
+#include "symbols/S1008.h"
+#include "symbols/S1009.h"
+#include "symbols/S1010.h"
+#include "symbols/S1013.h"
+#include "symbols/S1017.h"
+#include "symbols/S1019.h"
+#include "symbols/S1021.h"
+#include "symbols/S1022.h"
+#include "symbols/S1028.h"
+#include "symbols/S1035.h"
+#include "symbols/S1039.h"
+#include "symbols/S1040.h"
+#include "symbols/S1041.h"
+#include "symbols/S1042.h"
+#include "symbols/S1044.h"
+#include "symbols/S1045.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -30,6 +48,24 @@ void RegisterSymbolClasses(GameDeck& deck) {
     deck.AddClass<S0002, S0002::C>("s2");
     deck.AddClass<S1001>("s1001");
     deck.AddClass<S1003, S1003::C>("s1003");
+    deck.AddClass<S1006, S1006::C>("s1006");
+    deck.AddClass<S1007, S1007::C>("s1007");
+    deck.AddClass<S1008, S1008::C>("s1008");
+    deck.AddClass<S1009, S1009::C>("s1009");
+    deck.AddClass<S1010, S1010::C>("s1010");
+    deck.AddClass<S1013, S1013::C>("s1013");
+    deck.AddClass<S1017, S1017::C>("s1017");
+    deck.AddClass<S1019, S1019::C>("s1019");
+    deck.AddClass<S1021, S1021::C>("s1021");
+    deck.AddClass<S1022, S1022::C>("s1022");
+    deck.AddClass<S1028, S1028::C>("s1028");
+    deck.AddClass<S1035, S1035::C>("s1035");
+    deck.AddClass<S1039, S1039::C>("s1039");
+    deck.AddClass<S1040, S1040::C>("s1040");
+    deck.AddClass<S1041, S1041::C>("s1041");
+    deck.AddClass<S1042, S1042::C>("s1042");
+    deck.AddClass<S1044, S1044::C>("s1044");
+    deck.AddClass<S1045, S1045::C>("s1045");
 }
 
 }  // namespace com::ostrune::fennicrest

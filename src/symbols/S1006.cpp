@@ -1,0 +1,22 @@
+#include "symbols/S1006.h"
+
+#include "core/Extensions.h"
+
+namespace com::ostrune::fennicrest {
+
+void S1006::OnSpin() {
+    const C* c = cc<C>();
+    int coin = Product();
+    if (Bingo(c->percent)) {
+        SymbolList prey;
+        for (auto& s : GetNeighborsInDeck(0))
+            if (s->Removable()) prey.push_back(s);
+        if (auto pick = Extensions::Random(prey)) {
+            MakeConsumWish((*pick)->InstID, true);
+            coin += c->add;
+        }
+    }
+    MakeProductionWish(coin, false);
+}
+
+}  // namespace com::ostrune::fennicrest
