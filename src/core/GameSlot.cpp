@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <spdlog/spdlog.h>
 
 #include "core/Extensions.h"
 #include "core/GameDeck.h"
@@ -22,8 +23,15 @@ GameSlot& GameSlot::Instance() {
 }
 
 void GameSlot::Init() {
-    Height = ConfigTable::GetInt(1);
-    Width = ConfigTable::GetInt(2);
+    Height = ConfigTable::GetInt(ConfigTable::KeyBoardHeight);
+    Width = ConfigTable::GetInt(ConfigTable::KeyBoardWidth);
+    if (Height <= 0 || Width <= 0) {
+        // A board without cells cannot be played; keep the usual 5 x 4.
+        spdlog::error("Board size {} x {} in the configuration table is not usable; using 5 x 4",
+                      Width, Height);
+        Height = 4;
+        Width = 5;
+    }
     _slotSize = Width * Height;
     Clear();
     auto& ar = ArchiveManager::Archive();
