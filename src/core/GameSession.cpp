@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/PlayScreens.h"
+#include "core/ValueCalculator.h"
 #include "core/WishList.h"
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
@@ -25,6 +26,9 @@ GameSession::~GameSession() {
 }
 
 void GameSession::InitObjects() {
+    // Instance ids restart with every run: coin records of an earlier run must not be found.
+    ValueCalculator::Instance().Coins.clear();
+    ValueCalculator::Instance().Money = 0;
     Deck.Init();
     DealerObject.Init();
     Slot.Init();

@@ -10,7 +10,7 @@ namespace com::ostrune::fennicrest {
 
 void S1101::OnInit(int id, SymbolPrototype& p) {
     const std::string name = std::to_string(p.id);
-    // The sheet's arrow pictures, clockwise from the one drawn on the symbol itself.
+    // The sheet's arrow pictures in order, the first being the symbol's own picture.
     directions = {
         {{1, 1}, name},         {{1, 0}, name + "_2"},   {{1, -1}, name + "_3"},
         {{0, -1}, name + "_4"}, {{-1, -1}, name + "_5"}, {{-1, 0}, name + "_6"},
