@@ -25,6 +25,13 @@ bool ParseChoosePolicy(const std::string& text, ChoosePolicy& out) {
     return true;
 }
 
+HeadlessScreens::~HeadlessScreens() {
+    auto& s = PlayScreens::Current();
+    if (s.Slot == this || s.Coin == this || s.Task == this || s.Win == this || s.Choose == this ||
+        s.Tutorial == this || s.Analytics == this || s.Scenes == this)
+        PlayScreens::RestoreDefaults();
+}
+
 void HeadlessScreens::Install() {
     auto& s = PlayScreens::Current();
     s.Slot = this;

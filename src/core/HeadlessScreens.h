@@ -28,7 +28,8 @@ class HeadlessScreens : public IPanelSlotMachine,
     // Told whenever a scene is asked for (the run is over when it is "menu").
     std::function<void(const std::string&)> OnSceneRequest;
 
-    // Points PlayScreens::Current() at this object.
+    ~HeadlessScreens() override;
+    // Points PlayScreens::Current() at this object (until it is destroyed).
     void Install();
 
     void Bind() override {}

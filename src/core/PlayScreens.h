@@ -99,6 +99,8 @@ struct PlayScreens {
     ISceneLoader* Scenes = nullptr;
 
     static PlayScreens& Current();
+    // Back to the screens that answer at once (when installed screens go away).
+    static void RestoreDefaults();
 };
 
 }  // namespace com::ostrune::fennicrest
