@@ -112,8 +112,7 @@ const std::array<std::string_view, 93>& CatalogueKeys() {
     return keys;
 }
 
-// In catalogue order. Classes still to come are left out until they exist, so a row that
-// names one is reported by the deck ("Class not found") and by the table lint.
+// In catalogue order; the order is part of the data contract.
 void RegisterSymbolClasses(GameDeck& deck) {
     deck.AddClass<S0001>("s1");
     deck.AddClass<S0002, S0002::C>("s2");
