@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 
 #include "data/ConfigTable.h"
 #include "data/DeckTable.h"
@@ -68,6 +70,57 @@ TEST_F(ShippedTablesTest, HoldsTheSymbolsTheCodeNamesById) {
     ASSERT_TRUE(fox->config.contains("deck"));
     const auto& prey = Get<DeckTable>().Elements(fox->config["deck"].get<int>());
     EXPECT_NE(std::find(prey.begin(), prey.end(), 1004), prey.end());
+}
+
+// The behaviour classes of the catalogue; every one of them is played by some row.
+constexpr int kCatalogue[] = {
+    1,    2,    1001, 1003, 1006, 1007, 1008, 1009, 1010, 1013, 1017, 1019, 1021, 1022, 1028, 1035,
+    1039, 1040, 1041, 1042, 1044, 1045, 1054, 1055, 1057, 1058, 1060, 1061, 1062, 1063, 1066, 1069,
+    1070, 1073, 1077, 1079, 1085, 1088, 1089, 1093, 1101, 1104, 1106, 1109, 1110, 1115, 2001, 2002,
+    2003, 2004, 2005, 2006, 2007, 2008, 2010, 2011, 2012, 2013, 2015, 2016, 2017, 2018, 2019, 2020,
+    2023, 2024, 2026, 2028, 2029, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2041, 2042, 2043, 2044,
+    2046, 2047, 2048, 2049, 2050, 2051, 2052, 2053, 2054, 2056, 2057, 2060, 2061};
+
+TEST_F(ShippedTablesTest, EveryCatalogueClassIsPlayedAndNoOtherKey) {
+    std::set<std::string> expected;
+    for (int n : kCatalogue) expected.insert("s" + std::to_string(n));
+    ASSERT_EQ(expected.size(), 93u);
+    std::set<std::string> used;
+    for (const auto& row : Get<SymbolTable>().Table) used.insert(row.clss);
+    EXPECT_EQ(used, expected);
+}
+
+TEST_F(ShippedTablesTest, OffersEnoughMarksItemsAndEssences) {
+    std::map<int, int> perType;
+    for (const auto& row : Get<SymbolTable>().Table) ++perType[row.type];
+    EXPECT_GE(perType[1], 80);
+    EXPECT_GE(perType[2], 40);
+    EXPECT_GE(perType[3], 6);
+}
+
+TEST_F(ShippedTablesTest, EveryLevelIsACharacterWithItsOwnBoardAndSixToTenTasks) {
+    const auto& levels = Get<LevelTable>().Table;
+    ASSERT_GE(levels.size(), 4u);
+    std::set<std::string> boards;
+    for (const auto& level : levels) {
+        SCOPED_TRACE("level " + std::to_string(level.id));
+        EXPECT_FALSE(level.gName.empty());
+        EXPECT_FALSE(level.gHead.empty());
+        EXPECT_FALSE(level.gDark.empty());
+        EXPECT_FALSE(level.gDesc.empty());
+        EXPECT_FALSE(Extensions::ToIntArray(level.init).empty());
+        boards.insert(level.init);
+
+        const auto* first = Get<TaskTable>().FirstOfLevel(level.id);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->id, level.id * 100 + 1);
+        const auto* final = Get<TaskTable>().FinalOfLevel(level.id);
+        ASSERT_NE(final, nullptr);
+        int tasks = TaskTable::Ordinal(final->id);
+        EXPECT_GE(tasks, 6);
+        EXPECT_LE(tasks, 10);
+    }
+    EXPECT_EQ(boards.size(), levels.size()) << "two levels share a starting board";
 }
 
 TEST_F(ShippedTablesTest, EverySymbolHasAValidTypeRarityAndUniqueId) {
@@ -164,7 +217,14 @@ TEST_F(ShippedTablesTest, ConfigRarityAndStringRowsTheCodeReads) {
     EXPECT_GT(config.Number(ConfigTable::KeyBoardHeight), 0);
     EXPECT_GT(config.Number(ConfigTable::KeyBoardWidth), 0);
 
-    for (int r = 1; r <= 4; ++r) EXPECT_NE(Get<RareTable>().Find(r), nullptr) << r;
+    EXPECT_GE(config.Number(ConfigTable::KeyRevivalMoney), 0);
+
+    for (int r = 1; r <= 4; ++r) {
+        const auto* rare = Get<RareTable>().Find(r);
+        ASSERT_NE(rare, nullptr) << r;
+        EXPECT_FALSE(rare->richName.empty()) << r;
+        EXPECT_FALSE(rare->icon.empty()) << r;
+    }
 
     const auto& local = Get<StringTable>();
     for (int id : {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,

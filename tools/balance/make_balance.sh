@@ -50,19 +50,37 @@ summarise() {
         }'
 }
 
-declare -A WIN
-for i in "${!LEVEL_IDS[@]}"; do
-    L="${LEVEL_IDS[$i]}"
-    [[ " ${WANTED[*]} " == *" $L "* ]] || continue
+# One simulator process per level and policy, at most JOBS at a time (each is single-threaded,
+# so its spins per second stay its own while there are free cores).
+play() {
+    local L="$1" P="$2"
+    if ! "$SIM" run --tables "$TABLES" --level "$L" --runs "$RUNS" --policy "$P" --seed "$SEED" \
+        >"$WORK/$L.$P.jsonl" 2>"$WORK/$L.$P.err"; then
+        echo "make_balance: the run of level $L with policy $P failed:" >&2
+        tail -n 5 "$WORK/$L.$P.err" >&2
+        return 1
+    fi
+    summarise <"$WORK/$L.$P.jsonl" >"$WORK/$L.$P"
+}
+running=0
+for L in "${WANTED[@]}"; do
     for P in $POLICIES; do
         echo "level $L, policy $P, $RUNS runs" >&2
-        "$SIM" run --tables "$TABLES" --level "$L" --runs "$RUNS" --policy "$P" --seed "$SEED" \
-            >"$WORK/run.jsonl" 2>"$WORK/run.err" || {
-            echo "make_balance: the run of level $L with policy $P failed:" >&2
-            tail -n 5 "$WORK/run.err" >&2
-            exit 1
-        }
-        summarise <"$WORK/run.jsonl" >"$WORK/$L.$P"
+        play "$L" "$P" &
+        if ((++running >= JOBS)); then
+            wait -n || exit 1
+            ((running--))
+        fi
+    done
+done
+while ((running > 0)); do
+    wait -n || exit 1
+    ((running--))
+done
+declare -A WIN
+for L in "${WANTED[@]}"; do
+    for P in $POLICIES; do
+        [[ -s "$WORK/$L.$P" ]] || { echo "make_balance: no result for level $L, $P" >&2; exit 1; }
         WIN[$L.$P]="$(cut -d' ' -f3 "$WORK/$L.$P")"
     done
 done
