@@ -133,7 +133,11 @@ void GameDeck::LoadConfig(JsonStreamReader& js, SymbolPrototype& p) {
 
 void GameDeck::OnSave(JsonStreamWriter& w) {
     w.Property("alloc", _instIdAlloc);
-    w.Array("prototype", Prototypes, [&w](SymbolPrototype& p) { w.Property("id", p.id); });
+    // The same text as an element array with an "id" header, from each prototype's cache.
+    w.Js().WritePropertyName("prototype");
+    w.Js().WriteStartArray();
+    for (const auto& p : Prototypes) w.Js().WriteRawValue(p->SavedElement());
+    w.Js().WriteEndArray();
 }
 
 void GameDeck::OnLoad(JsonStreamReader& r) {

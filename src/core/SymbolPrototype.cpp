@@ -3,6 +3,7 @@
 #include "core/GameDeck.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
+#include "save/JsonTextWriter.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -24,6 +25,25 @@ void SymbolPrototype::OnLoad(JsonStreamReader& r) {
     r.Property("count", count);
     r.Property("product", product);
     GameDeck::Instance().LoadConfig(r, *this);
+}
+
+SymbolPrototype::SaveKey SymbolPrototype::CurrentKey() const {
+    return {id, static_cast<int>(type), rarity, count, product, C.get()};
+}
+
+const std::string& SymbolPrototype::SavedElement() {
+    SaveKey key = CurrentKey();
+    if (_savedKey != key) {
+        _savedElement.clear();
+        JsonTextWriter js(_savedElement);
+        JsonStreamWriter w(js);
+        w.BeginObject();
+        w.Property("id", id);  // the header the loading factory reads
+        OnSave(w);
+        w.EndObject();
+        _savedKey = key;
+    }
+    return _savedElement;
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/SymbolConfig.h"
 #include "core/SymbolType.h"
@@ -22,6 +24,20 @@ class SymbolPrototype : public IJsonSerializer {
     // "id", "type", "rare", "count", "product", then the deck's "config".
     void OnSave(JsonStreamWriter& w) override;
     void OnLoad(JsonStreamReader& r) override;
+
+    // The deck's saved element for this prototype, rendered again only when a saved value
+    // changed (the record itself never changes during a run).
+    const std::string& SavedElement();
+
+  private:
+    struct SaveKey {
+        int id, type, rarity, count, product;
+        const SymbolConfig* config;
+        bool operator==(const SaveKey&) const = default;
+    };
+    SaveKey CurrentKey() const;
+    std::optional<SaveKey> _savedKey;
+    std::string _savedElement;
 };
 
 using SymbolPrototypePtr = std::shared_ptr<SymbolPrototype>;

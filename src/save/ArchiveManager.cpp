@@ -118,7 +118,10 @@ void ArchiveManager::CreateArchive() {
 }
 
 std::string ArchiveManager::SaveToText() {
-    std::string text = Bom;
+    std::string text;
+    // The archive keeps its size from step to step: one allocation instead of a dozen.
+    if (_instance) text.reserve(_instance->_memoryText.size() + 1024);
+    text = Bom;
     JsonTextWriter js(text);
     JsonStreamWriter w(js);
     Archive().Save(w);

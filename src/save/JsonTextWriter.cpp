@@ -204,11 +204,15 @@ void JsonTextWriter::WritePropertyName(std::string_view name) {
 }
 
 void JsonTextWriter::WriteInteger(int64_t v) {
-    WriteRaw(std::to_string(v));
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    WriteRaw(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 void JsonTextWriter::WriteUnsigned(uint64_t v) {
-    WriteRaw(std::to_string(v));
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    WriteRaw(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 void JsonTextWriter::WriteDouble(double v) {

@@ -41,6 +41,8 @@ class JsonTextWriter {
     static std::string QuoteString(std::string_view v);
     // Appends the quoted string to out, without a temporary when nothing needs escaping.
     static void AppendQuoted(std::string& out, std::string_view v);
+    // One complete value written earlier by another writer, inserted as it is.
+    void WriteRawValue(std::string_view json) { WriteRaw(json); }
 
   private:
     struct Container {
