@@ -127,7 +127,9 @@ Routine Dealer::ProcessRequest() {
             BuildOptions(*q);
             ArchiveManager::Save();
         }
-        co_await screens.Choose->ProcessChoose(*q, [this](DealRequest& r) { OnReroll(r); });
+        // Built before the co_await: GCC 12 destroys a closure argument of a co_await twice.
+        Routine choose = screens.Choose->ProcessChoose(*q, [this](DealRequest& r) { OnReroll(r); });
+        co_await std::move(choose);
         if (q->result != 0) {
             screens.Analytics->OnSymbolPick(*q->options, q->result);
             auto& book = ArchiveManager::Archive().bookedSymbols;

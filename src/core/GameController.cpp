@@ -165,7 +165,9 @@ Routine GameController::ProcessResolveSpin() {
     if (ShowAnimation()) co_await Screens().Slot->ProcessSpin();
     co_await Screens().Tutorial->ProcessStep5();
     slot.OnSpin();
-    co_await ProcessWish([&slot] { slot.OnSpinWish(); });
+    // Built before the co_await: GCC 12 destroys a closure argument of a co_await twice.
+    Routine wishes = ProcessWish([&slot] { slot.OnSpinWish(); });
+    co_await std::move(wishes);
     slot.OnSpinEnd();
     co_await Screens().Coin->ProcessGatherTurnMoney();
 }
