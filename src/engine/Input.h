@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/ui/UiTypes.h"
+
+namespace com::ostrune::fennicrest {
+
+class UiNode;
+
+// Pointer and key input of the current frame, in logical coordinates. The window (or the
+// headless app) queues events; the frame loop applies them at the start of a frame and turns
+// a press and release over the same button into a press of that button.
+class Input {
+  public:
+    enum class EventKind { PointerDown, PointerMove, PointerUp, Space, Escape };
+    struct Event {
+        EventKind kind;
+        Vec2 position;
+    };
+
+    static Input& Instance();
+
+    // Pointer state after this frame's events.
+    Vec2 PointerPosition() const { return _position; }
+    bool PointerHeld() const { return _held; }
+    bool PointerPressedThisFrame() const { return _pressedThisFrame; }
+    bool PointerReleasedThisFrame() const { return _releasedThisFrame; }
+    // Where the last press began.
+    Vec2 PressPosition() const { return _pressPosition; }
+    // The button node the last press began on; nullptr when none (or it is gone).
+    UiNode* PressTarget() const;
+
+    void Queue(Event event) { _queue.push_back(event); }
+    // Applies the queued events against the scene root (nullptr: no scene): presses buttons,
+    // runs the Space target and the Escape handler.
+    void ProcessFrame(UiNode* root);
+
+    // Space presses this button node (the spin button); cleared when the scene changes.
+    void SetSpaceTarget(UiNode* node);
+    UiNode* SpaceTarget() const;
+    void SetEscapeHandler(std::function<void()> handler) { _escape = std::move(handler); }
+    void PressSpace();
+    void PressEscape();
+    void ClearTargets();
+    // Drops the pointer state and the queue (tests, scene changes keep it).
+    void Reset();
+
+  private:
+    void PointerDown(UiNode* root, Vec2 p);
+    void PointerUp(UiNode* root, Vec2 p);
+
+    std::vector<Event> _queue;
+    std::vector<Event> _processing;
+    Vec2 _position, _pressPosition;
+    bool _held = false, _pressedThisFrame = false, _releasedThisFrame = false;
+    std::weak_ptr<UiNode> _pressTarget;
+    std::weak_ptr<UiNode> _spaceTarget;
+    std::function<void()> _escape;
+};
+
+// The top-most interactable button under a world point: the front-most raycast target (image
+// or button) decides, and the press goes to its nearest ancestor with a button. A target
+// under a non-interactable button, or with none, blocks the press. nullptr when nothing.
+UiNode* FindButtonAt(UiNode& root, Vec2 world);
+// Presses the button of `node` as a player would: only when active in the hierarchy and
+// interactable. True when pressed.
+bool PressNode(UiNode& node);
+
+}  // namespace com::ostrune::fennicrest

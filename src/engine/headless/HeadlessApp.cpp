@@ -1,0 +1,103 @@
+#include "engine/headless/HeadlessApp.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/Assets.h"
+#include "engine/FrameLoop.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/ui/UiNode.h"
+
+namespace com::ostrune::fennicrest {
+
+HeadlessApp::HeadlessApp(const AppOptions& options) : _options(options) {
+    if (!options.assetsDir.empty()) SetAssetsDir(options.assetsDir);
+    if (!options.dataFolder.empty()) App::SetDataFolder(options.dataFolder);
+    auto audio = std::make_unique<HeadlessAudio>(&Scheduler::Instance());
+    _audio = audio.get();
+    Audio::SetBackend(std::move(audio));
+    ITextMeasurer::SetCurrent(&_measurer);
+    Input::Instance().Reset();
+}
+
+HeadlessApp::~HeadlessApp() {
+    SceneManager::Instance().Unload();
+    Scheduler::Instance().StopAll();
+    Input::Instance().Reset();
+    ITextMeasurer::SetCurrent(nullptr);
+    Audio::SetBackend(nullptr);
+}
+
+void HeadlessApp::Start(const std::string& scene) {
+    SceneManager::Instance().LoadScene(scene);
+    SceneManager::Instance().EndOfFrame();
+    Lay();
+}
+
+void HeadlessApp::Step(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) {
+        FrameLoop::RunFrame(dt * _options.timeScale);
+        Lay();
+        FrameLoop::EndFrame();
+    }
+    Lay();
+}
+
+void HeadlessApp::Lay() {
+    if (Scene* scene = Current()) FrameLoop::LayoutLabels(scene->Root(), _measurer);
+}
+
+bool HeadlessApp::Press(std::string_view path) {
+    UiNode* node = Find(path);
+    if (!node) {
+        spdlog::warn("Press: no node at \"{}\"", path);
+        return false;
+    }
+    if (!node->Button) {
+        spdlog::warn("Press: \"{}\" has no button", path);
+        return false;
+    }
+    if (!PressNode(*node)) {
+        spdlog::info("Press: \"{}\" is inactive or not interactable", path);
+        return false;
+    }
+    return true;
+}
+
+void HeadlessApp::PointerDown(Vec2 p) {
+    Input::Instance().Queue({Input::EventKind::PointerDown, p});
+}
+
+void HeadlessApp::PointerMove(Vec2 p) {
+    Input::Instance().Queue({Input::EventKind::PointerMove, p});
+}
+
+void HeadlessApp::PointerUp(Vec2 p) {
+    Input::Instance().Queue({Input::EventKind::PointerUp, p});
+}
+
+void HeadlessApp::Tap(Vec2 p) {
+    PointerDown(p);
+    PointerUp(p);
+    Step();
+}
+
+void HeadlessApp::PressSpace() {
+    Input::Instance().PressSpace();
+}
+
+void HeadlessApp::PressEscape() {
+    Input::Instance().PressEscape();
+}
+
+Scene* HeadlessApp::Current() {
+    return SceneManager::Instance().Current();
+}
+
+UiNode* HeadlessApp::Find(std::string_view path) {
+    Scene* scene = Current();
+    return scene ? scene->Root().Find(path) : nullptr;
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,306 @@
+#include "engine/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/FrameLoop.h"
+#include "engine/Input.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/sdl/SdlAtlases.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlTextCache.h"
+#include "engine/sdl/SdlUiRenderer.h"
+
+namespace com::ostrune::fennicrest {
+
+bool& QuitRequested();
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// As near to the process start as a library can see: time to first frame counts from here.
+const Clock::time_point ProcessStart = Clock::now();
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t index =
+        std::min(values.size() - 1, static_cast<std::size_t>(q * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// The window, its renderer and what draws into it; torn down in reverse.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlAtlases* atlases = nullptr;
+    std::unique_ptr<SdlFonts> fonts;
+    std::unique_ptr<SdlTextCache> texts;
+    std::unique_ptr<SdlUiRenderer> ui;
+
+    ~Window() {
+        ui.reset();
+        texts.reset();
+        if (atlases) atlases->Release();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    Viewport Fit() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return Viewport::Fit(w, h);
+    }
+
+    // Window points (mouse) to logical units, through the high-DPI ratio and the letterbox.
+    Vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Viewport v = Fit();
+        return v.ToLogical(x * static_cast<float>(v.outputW) / std::max(ww, 1),
+                           y * static_cast<float>(v.outputH) / std::max(wh, 1));
+    }
+
+    // Touch positions come normalised to the window.
+    Vec2 FromTouch(float x, float y) const {
+        const Viewport v = Fit();
+        return v.ToLogical(x * v.outputW, y * v.outputH);
+    }
+};
+
+bool SaveFrame(SDL_Renderer* renderer, const Viewport& v, const std::filesystem::path& file) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, v.outputW, v.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                   surface->pitch) == 0 &&
+              IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!ok) spdlog::warn("Could not write {}: {}", file.string(), SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Turns SDL events into queued input; false when the window closes.
+bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
+    auto& input = Input::Instance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(w.window);
+                if (e.key.keysym.sym == SDLK_SPACE) input.Queue({Input::EventKind::Space, {}});
+                if (e.key.keysym.sym == SDLK_ESCAPE) input.Queue({Input::EventKind::Escape, {}});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                input.Queue({e.type == SDL_MOUSEBUTTONDOWN ? Input::EventKind::PointerDown
+                                                           : Input::EventKind::PointerUp,
+                             w.FromWindow(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.Queue({Input::EventKind::PointerMove, w.FromWindow(e.motion.x, e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+                // One pointer: the first finger down owns it until it lifts.
+                if (fingerDown) break;
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+                input.Queue({Input::EventKind::PointerDown, w.FromTouch(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERMOTION:
+                if (!fingerDown || e.tfinger.fingerId != finger) break;
+                input.Queue({Input::EventKind::PointerMove, w.FromTouch(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown || e.tfinger.fingerId != finger) break;
+                fingerDown = false;
+                input.Queue({Input::EventKind::PointerUp, w.FromTouch(e.tfinger.x, e.tfinger.y)});
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
+    auto& scenes = SceneManager::Instance();
+    scenes.LoadScene(options.firstScene);
+    scenes.EndOfFrame();
+    if (!scenes.Current()) {
+        spdlog::error("The first scene \"{}\" did not load", options.firstScene);
+        return 1;
+    }
+    if (!options.captureDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.captureDir, error);
+    }
+    const int captureEvery = std::max(1, options.captureEvery);
+
+    std::vector<double> work;
+    work.reserve(1 << 16);
+    const auto loopStart = Clock::now();
+    auto last = loopStart;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    std::int64_t frame = 0;
+    stats = {};
+    while (!QuitRequested()) {
+        if (!PollEvents(w, finger, fingerDown)) break;
+        const auto now = Clock::now();
+        // A stalled frame (a window drag, a debugger) must not fast-forward the game.
+        const double real = frame == 0
+                                ? 1.0 / 60.0
+                                : std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+
+        const auto workStart = Clock::now();
+        FrameLoop::RunFrame(real * options.timeScale);
+        const auto drawStart = Clock::now();
+        const Viewport viewport = w.Fit();
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        SDL_SetRenderDrawColor(w.renderer, 24, 22, 30, 255);
+        const SDL_FRect screen{viewport.offsetX, viewport.offsetY, LogicalWidth * viewport.scale,
+                               LogicalHeight * viewport.scale};
+        SDL_RenderFillRectF(w.renderer, &screen);
+        if (Scene* scene = scenes.Current()) w.ui->Draw(scene->Root(), viewport);
+        const auto workEnd = Clock::now();
+        if (Milliseconds(workEnd - workStart) > 8) {
+            spdlog::debug("Slow frame {}: update {:.2f} ms, draw {:.2f} ms", frame,
+                          Milliseconds(drawStart - workStart), Milliseconds(workEnd - drawStart));
+        }
+        if (frame > 0) work.push_back(Milliseconds(workEnd - workStart));
+
+        if (!options.captureDir.empty() && frame % captureEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+            SaveFrame(w.renderer, viewport, options.captureDir / name);
+        }
+        SDL_RenderPresent(w.renderer);
+        if (frame == 0) {
+            stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
+            spdlog::info("First frame after {:.1f} ms", stats.firstFrameMs);
+        }
+        FrameLoop::EndFrame();
+        w.texts->EndFrame();
+        ++frame;
+        if (options.quitAfterFrames > 0 && frame >= options.quitAfterFrames) break;
+        if (options.quitAfter > 0 &&
+            std::chrono::duration<double>(Clock::now() - loopStart).count() >= options.quitAfter) {
+            break;
+        }
+    }
+    stats.frames = static_cast<int>(work.size());
+    stats.medianMs = Percentile(work, 0.5);
+    stats.p99Ms = Percentile(work, 0.99);
+    return 0;
+}
+
+}  // namespace
+
+int App::Run(const AppOptions& options) {
+    QuitRequested() = false;
+    if (!options.assetsDir.empty()) SetAssetsDir(options.assetsDir);
+    if (!options.dataFolder.empty()) SetDataFolder(options.dataFolder);
+
+    IMG_Init(IMG_INIT_PNG);
+    SdlAtlases atlases;
+    atlases.Preload();
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touch is handled as touch; mouse events it would also send are ignored.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        spdlog::error("SDL could not start: {}", SDL_GetError());
+        return 1;
+    }
+    if (TTF_Init() != 0) spdlog::warn("SDL_ttf could not start: {}", TTF_GetError());
+
+    Preferences::Instance().AttachFile(DataFolder() / "prefs.json");
+
+    int exitCode = 0;
+    {
+        Window w;
+        w.atlases = &atlases;
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        w.window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.windowWidth, options.windowHeight, flags);
+        if (!w.window) {
+            spdlog::error("No window: {}", SDL_GetError());
+            exitCode = 1;
+        } else {
+            const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+            if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!w.renderer) {
+                spdlog::error("No renderer: {}", SDL_GetError());
+                exitCode = 1;
+            }
+        }
+        if (exitCode == 0) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(w.renderer, &info);
+            spdlog::info("Renderer {}", info.name);
+            SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+            int face = 0;
+            const auto fontPath = ResolveFontPath(options, &face);
+            w.fonts = std::make_unique<SdlFonts>();
+            w.fonts->Open(fontPath, face);
+            w.texts = std::make_unique<SdlTextCache>(w.renderer, *w.fonts);
+            w.ui = std::make_unique<SdlUiRenderer>(w.renderer, *w.fonts, *w.texts, atlases);
+            ITextMeasurer::SetCurrent(w.fonts.get());
+            Audio::SetBackend(std::make_unique<SdlAudio>());
+            exitCode = RunLoop(options, w, _stats);
+        }
+        SceneManager::Instance().Unload();
+        Scheduler::Instance().StopAll();
+        Input::Instance().Reset();
+        ITextMeasurer::SetCurrent(nullptr);
+        Audio::SetBackend(nullptr);
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+
+    if (options.stats) {
+        std::printf("first frame: %.1f ms\n", _stats.firstFrameMs);
+        std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", _stats.medianMs,
+                    _stats.p99Ms, _stats.frames);
+        std::fflush(stdout);
+    }
+    return exitCode;
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,267 @@
+#include "engine/sdl/SdlUiRenderer.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Sprites.h"
+#include "engine/sdl/SdlAtlases.h"
+#include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlTextCache.h"
+#include "engine/ui/UiNode.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// A stable, not too dark colour per sprite name, so missing sprites tell apart.
+Color PlaceholderColor(const std::string& name) {
+    const std::size_t h = std::hash<std::string>{}(name);
+    return {0.35f + 0.5f * ((h & 0xFF) / 255.0f), 0.35f + 0.5f * (((h >> 8) & 0xFF) / 255.0f),
+            0.35f + 0.5f * (((h >> 16) & 0xFF) / 255.0f), 0.85f};
+}
+
+}  // namespace
+
+Viewport Viewport::Fit(int outputW, int outputH) {
+    Viewport v;
+    v.outputW = outputW;
+    v.outputH = outputH;
+    v.scale = std::min(outputW / LogicalWidth, outputH / LogicalHeight);
+    if (v.scale <= 0) v.scale = 1;
+    v.offsetX = (outputW - LogicalWidth * v.scale) / 2;
+    v.offsetY = (outputH - LogicalHeight * v.scale) / 2;
+    return v;
+}
+
+SdlUiRenderer::SdlUiRenderer(SDL_Renderer* renderer, const SdlFonts& fonts, SdlTextCache& texts,
+                             SdlAtlases& atlases)
+    : _renderer(renderer), _fonts(&fonts), _texts(&texts), _atlases(&atlases) {
+    _white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 pixel = 0xFFFFFFFF;
+    SDL_UpdateTexture(_white, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+    _clips.reserve(8);
+}
+
+SdlUiRenderer::~SdlUiRenderer() {
+    if (_white) SDL_DestroyTexture(_white);
+}
+
+void SdlUiRenderer::Draw(UiNode& root, const Viewport& viewport) {
+    _viewport = viewport;
+    _clips.clear();
+    const SDL_Rect screen{static_cast<int>(std::lround(viewport.offsetX)),
+                          static_cast<int>(std::lround(viewport.offsetY)),
+                          static_cast<int>(std::lround(LogicalWidth * viewport.scale)),
+                          static_cast<int>(std::lround(LogicalHeight * viewport.scale))};
+    _clips.push_back(screen);
+    SDL_RenderSetClipRect(_renderer, &screen);
+    const UiNode* parent = root.Parent();
+    DrawNode(root, Affine{}, parent ? parent->LocalBounds() : ScreenRect, 1);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+float SdlUiRenderer::PixelScale(const Affine& m) const {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * _viewport.scale;
+}
+
+void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
+                             const LocalRect& parentBounds, float alpha) {
+    if (!node.Active()) return;
+    const float a = alpha * node.Alpha;
+    if (a <= 0.002f) return;
+    const LocalRect bounds = BoundsIn(node, parentBounds);
+    const Affine toWorld = parentToWorld * ToParent(node, parentBounds, true);
+
+    if (node.Image) DrawImage(node, toWorld, bounds, a);
+    if (node.Text && !node.Text->text.empty()) {
+        DrawLayout(node.Text->Layout(bounds, *_fonts), toWorld, a);
+    }
+    if (node.Rich && !node.Rich->markup.empty()) {
+        const TextLayout& layout = node.Rich->Layout(bounds, *_fonts);
+        DrawLayout(layout, toWorld, a);
+        const ParsedText* parsed = node.Rich->LastParsed();
+        for (int index : layout.sprites) {
+            const auto& box = layout.boxes[index];
+            const std::string& sprite = parsed->elements[index].sprite;
+            DrawSprite(sprite, {1, 1, 1, 1}, true, false, toWorld, {box.x, box.y, box.w, box.h}, a);
+        }
+    }
+    if (node.Children().empty()) return;
+
+    bool clipped = false;
+    if (node.ClipChildren) {
+        const Vec2 corners[4] = {toWorld.Apply({bounds.x, bounds.y}),
+                                 toWorld.Apply({bounds.x + bounds.w, bounds.y}),
+                                 toWorld.Apply({bounds.x, bounds.y + bounds.h}),
+                                 toWorld.Apply({bounds.x + bounds.w, bounds.y + bounds.h})};
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const Vec2& c : corners) {
+            const SDL_FPoint p = _viewport.ToPixels(c);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        SDL_Rect rect{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                      static_cast<int>(std::ceil(maxX) - std::floor(minX)),
+                      static_cast<int>(std::ceil(maxY) - std::floor(minY))};
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&rect, &_clips.back(), &inside)) return;  // nothing visible
+        _clips.push_back(inside);
+        SDL_RenderSetClipRect(_renderer, &inside);
+        clipped = true;
+    }
+    for (const auto& child : node.Children()) DrawNode(*child, toWorld, bounds, a);
+    if (clipped) {
+        _clips.pop_back();
+        SDL_RenderSetClipRect(_renderer, &_clips.back());
+    }
+}
+
+void SdlUiRenderer::DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds,
+                              float alpha) {
+    const UiImage& image = *node.Image;
+    if (image.sprite.empty()) {
+        Quad(nullptr, nullptr, toWorld, bounds, image.color, alpha);
+        return;
+    }
+    DrawSprite(image.sprite, image.color, image.preserveAspect, image.sliced, toWorld, bounds,
+               alpha);
+}
+
+void SdlUiRenderer::DrawSprite(const std::string& sprite, Color color, bool preserveAspect,
+                               bool sliced, const Affine& toWorld, const LocalRect& rect,
+                               float alpha) {
+    const SpriteSheet::Frame* frame = SpriteSheet::Instance().Find(sprite);
+    SDL_Texture* texture = frame ? _atlases->Get(frame->atlas, _renderer) : nullptr;
+    if (!texture) {
+        DrawPlaceholder(sprite, toWorld, rect, alpha * color.a);
+        return;
+    }
+    if (sliced && frame->Sliced()) {
+        DrawSliced(texture, *frame, toWorld, rect, color, alpha);
+        return;
+    }
+    LocalRect r = rect;
+    if (preserveAspect && frame->w > 0 && frame->h > 0 && r.w > 0 && r.h > 0) {
+        const float aspect = static_cast<float>(frame->w) / frame->h;
+        if (r.w / r.h > aspect) {
+            const float w = r.h * aspect;
+            r.x += (r.w - w) / 2;
+            r.w = w;
+        } else {
+            const float h = r.w / aspect;
+            r.y += (r.h - h) / 2;
+            r.h = h;
+        }
+    }
+    const SDL_Rect source{frame->x, frame->y, frame->w, frame->h};
+    Quad(texture, &source, toWorld, r, color, alpha);
+}
+
+void SdlUiRenderer::DrawPlaceholder(const std::string& sprite, const Affine& toWorld,
+                                    const LocalRect& rect, float alpha) {
+    Quad(nullptr, nullptr, toWorld, rect, PlaceholderColor(sprite), alpha);
+    const float size =
+        std::clamp(std::min(rect.w / std::max<std::size_t>(sprite.size(), 2) * 1.6f, rect.h * 0.4f),
+                   8.0f, 28.0f);
+    DrawLabel(sprite, size, {0.1f, 0.1f, 0.1f, 1}, toWorld, rect, alpha);
+}
+
+void SdlUiRenderer::DrawLabel(std::string_view text, float fontSize, Color color,
+                              const Affine& toWorld, const LocalRect& rect, float alpha) {
+    const float pixelScale = PixelScale(toWorld);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
+    const auto& piece = _texts->Get(text, pixelSize, false);
+    if (!piece.texture || pixelScale <= 0) return;
+    const float w = piece.w / pixelScale, h = piece.h / pixelScale;
+    const LocalRect r{rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
+    Quad(piece.texture, nullptr, toWorld, r, color, alpha);
+}
+
+void SdlUiRenderer::DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha) {
+    const float pixelScale = PixelScale(toWorld);
+    if (pixelScale <= 0) return;
+    for (const auto& run : layout.runs) {
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * pixelScale)));
+        const auto& piece = _texts->Get(run.utf8, pixelSize, run.bold);
+        if (!piece.texture) {
+            // No font: a bar where the text would be, so the layout still shows.
+            Quad(nullptr, nullptr, toWorld,
+                 {run.x, run.top - run.lineHeight * 0.7f, run.width, run.lineHeight * 0.4f},
+                 run.color, alpha * 0.5f);
+            continue;
+        }
+        const float w = piece.w / pixelScale, h = piece.h / pixelScale;
+        const float top = run.top - (run.lineHeight - h) / 2;
+        Quad(piece.texture, nullptr, toWorld, {run.x, top - h, w, h}, run.color, alpha);
+    }
+}
+
+void SdlUiRenderer::Quad(SDL_Texture* texture, const SDL_Rect* source, const Affine& m,
+                         const LocalRect& rect, Color color, float alpha) {
+    if (rect.w == 0 || rect.h == 0) return;
+    SDL_Texture* t = texture ? texture : _white;
+    SDL_SetTextureColorMod(t, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(t, Byte(color.a * alpha));
+    const Vec2 center = m.Apply({rect.x + rect.w / 2, rect.y + rect.h / 2});
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const float w = rect.w * sx * _viewport.scale, h = rect.h * sy * _viewport.scale;
+    const SDL_FPoint c = _viewport.ToPixels(center);
+    const SDL_FRect dst{c.x - std::abs(w) / 2, c.y - std::abs(h) / 2, std::abs(w), std::abs(h)};
+    // A mirrored map draws as a horizontal flip of the frame whose x axis is turned around.
+    const bool mirrored = m.a * m.d - m.b * m.c < 0;
+    const float degrees =
+        (mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a)) * 180.0f / 3.14159265f;
+    const int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (std::abs(degrees) < 0.01f && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(_renderer, t, source, &dst);
+    } else {
+        // Counter-clockwise on the y-up screen is clockwise-negative for SDL.
+        SDL_RenderCopyExF(_renderer, t, source, &dst, -degrees, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void SdlUiRenderer::DrawSliced(SDL_Texture* texture, const SpriteFrame& f, const Affine& toWorld,
+                               const LocalRect& rect, Color color, float alpha) {
+    // Borders are in sprite pixels = logical units; a rect smaller than both borders squeezes
+    // them alike.
+    float l = static_cast<float>(f.left), r = static_cast<float>(f.right);
+    float t = static_cast<float>(f.top), b = static_cast<float>(f.bottom);
+    if (l + r > rect.w && l + r > 0) {
+        const float k = rect.w / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + b > rect.h && t + b > 0) {
+        const float k = rect.h / (t + b);
+        t *= k;
+        b *= k;
+    }
+    // Columns and rows in the local rect (x right, y up) and in the picture (y down).
+    const float xs[4] = {rect.x, rect.x + l, rect.x + rect.w - r, rect.x + rect.w};
+    const float ys[4] = {rect.y + rect.h, rect.y + rect.h - t, rect.y + b, rect.y};
+    const int sx[4] = {f.x, f.x + f.left, f.x + f.w - f.right, f.x + f.w};
+    const int sy[4] = {f.y, f.y + f.top, f.y + f.h - f.bottom, f.y + f.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const LocalRect part{xs[col], ys[row + 1], xs[col + 1] - xs[col],
+                                 ys[row] - ys[row + 1]};
+            if (source.w <= 0 || source.h <= 0 || part.w <= 0 || part.h <= 0) continue;
+            Quad(texture, &source, toWorld, part, color, alpha);
+        }
+    }
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,27 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/TextLayout.h"
+
+namespace com::ostrune::fennicrest {
+
+// The rich-text style sheet: "yellow", "red", "blue", "gray", and any the game adds.
+struct RichStyle {
+    Color color;
+    bool bold = false;
+};
+std::map<std::string, RichStyle, std::less<>>& RichStyles();
+
+// Parses label markup: <style="name">…</style>, <color=#RRGGBB[AA]>…</color> (also quoted or a
+// colour name), <b>…</b>, <link="id">…</link>, <br>, <sprite name="x"> (also <sprite="x">).
+// Size, italic and underline tags are dropped; anything else that looks like a tag stays text.
+ParsedText ParseRichText(std::string_view markup, Color base);
+// Plain text: every character in one style.
+ParsedText ParsePlainText(std::string_view text, Color color, bool bold);
+
+// "#RRGGBB" or "#RRGGBBAA"; false when malformed.
+bool ParseHexColor(std::string_view text, Color& out);
+
+}  // namespace com::ostrune::fennicrest
