@@ -1,0 +1,64 @@
+#include "services/ButtonSound.h"
+
+#include "engine/Input.h"
+#include "engine/ui/UiNode.h"
+#include "services/AudioManager.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+UiNode& TopOf(UiNode& node) {
+    UiNode* top = &node;
+    while (top->Parent()) top = top->Parent();
+    return *top;
+}
+
+}  // namespace
+
+ButtonSound::ButtonSound(UiNode& node, std::string click, std::string hover)
+    : _node(&node), _click(std::move(click)), _hover(std::move(hover)) {
+    _routines.Start(ProcessPointer(), "ButtonSound.ProcessPointer");
+}
+
+bool ButtonSound::Selectable() const {
+    return _node->Button && _node->Button->interactable && _node->ActiveInHierarchy();
+}
+
+bool ButtonSound::Over() const {
+    return _node->ActiveInHierarchy() &&
+           FindButtonAt(TopOf(*_node), Input::Instance().PointerPosition()) == _node;
+}
+
+void ButtonSound::OnPointerDown() {
+    interactable = Selectable();
+}
+
+void ButtonSound::OnPointerClick() {
+    if (interactable) AudioManager::Instance().PlaySound(_click, false);
+}
+
+void ButtonSound::OnPointerEnter() {
+    if (!_hover.empty() && Selectable()) AudioManager::Instance().PlaySound(_hover, false);
+}
+
+Routine ButtonSound::ProcessPointer() {
+    auto& input = Input::Instance();
+    for (;;) {
+        // Input has applied this frame's pointer events before the routines run.
+        // The input takes a button as the press target only while it is interactable (and the
+        // press may have been released and handled within this same frame already).
+        if (input.PointerPressedThisFrame()) interactable = input.PressTarget() == _node;
+        // A click: released over the node it began on. Its own handler may have hidden it
+        // already, so only the place counts.
+        if (input.PointerReleasedThisFrame() && input.PressTarget() == _node &&
+            _node->WorldRect().Contains(input.PointerPosition()))
+            OnPointerClick();
+        bool over = Over();
+        if (over && !_wasOver) OnPointerEnter();
+        _wasOver = over;
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,200 @@
+#include "ui/MainScene.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/GameSession.h"
+#include "data/GameAssets.h"
+#include "data/GameTables.h"
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/ui/UiLayout.h"
+#include "save/ArchiveManager.h"
+#include "services/AudioManager.h"
+#include "services/BgmPlayer.h"
+#include "ui/Autoplay.h"
+#include "ui/PanelChoose.h"
+#include "ui/PanelCoin.h"
+#include "ui/PanelDebug.h"
+#include "ui/PanelItemBar.h"
+#include "ui/PanelMessage.h"
+#include "ui/PanelSlotMachine.h"
+#include "ui/PanelTask.h"
+#include "ui/PanelVersion.h"
+#include "ui/PanelWaiting.h"
+#include "ui/PanelWin.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+// What the rules core talks to while no scene is open.
+HeadlessScreens& Offstage() {
+    static HeadlessScreens screens;
+    return screens;
+}
+
+// Places a panel's layout into its slot of the scene layout.
+UiNode& Mount(UiNode& sceneLayout, const std::string& panel) {
+    UiNode* slot = sceneLayout.Find(panel);
+    if (!slot) throw LayoutError("layout MainScene: no slot \"" + panel + "\"");
+    return slot->AddChild(LoadLayout(LayoutPath(panel)));
+}
+
+}  // namespace
+
+MainScene::MainScene() : MainScene(Options{}) {}
+
+MainScene::MainScene(Options options) : _options(std::move(options)) {
+    _fallback.Policy = _options.policy;
+    _fallback.Endless = false;
+    _screens = Screens{&_fallback, &_fallback, &_fallback, &_fallback, &_fallback};
+    Instance = this;
+}
+
+MainScene::~MainScene() {
+    OnExit();
+    if (Instance == this) Instance = nullptr;
+}
+
+void MainScene::Register() {
+    Register(Options{});
+}
+
+void MainScene::Register(Options options) {
+    SceneManager::Instance().Register(SceneName,
+                                      [options] { return std::make_unique<MainScene>(options); });
+}
+
+void MainScene::EnsureServices(const std::filesystem::path& tablesDir) {
+    auto& tables = GameTables::Instance();
+    if (!tables.IsLoaded())
+        tables.LoadFromDirectory(tablesDir.empty() ? GameTables::DefaultTablesDir() : tablesDir);
+    GameAssets::Initialzie();
+    if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(App::DataFolder());
+}
+
+void MainScene::CreatePanels() {
+    UiNode& layout = Root().AddChild(LoadLayout(LayoutPath("MainScene")));
+    _itemBar = std::make_unique<PanelItemBar>(Mount(layout, "PanelItemBar"));
+    _coin = std::make_unique<PanelCoin>(Mount(layout, "PanelCoin"), _itemBar.get());
+    _slotMachine = std::make_unique<PanelSlotMachine>(Mount(layout, "PanelSlotMachine"),
+                                                      _itemBar.get(), _coin.get());
+    CreatePopups();
+}
+
+void MainScene::CreatePopups() {
+    // One line per popup as it arrives; the headless answers stand in for those still missing.
+    UiNode* popupsSlot = Root().Find("MainScene/Popups");
+    if (!popupsSlot) throw LayoutError("layout MainScene: no slot \"Popups\"");
+    UiNode& popups = *popupsSlot;
+    auto mount = [&popups](const char* panel) -> UiNode& {
+        return popups.AddChild(LoadLayout(LayoutPath(panel)));
+    };
+    _choose = std::make_unique<PanelChoose>(mount("PanelChoose"));
+    _screens.Choose = _choose.get();
+    _task = std::make_unique<PanelTask>(mount("PanelTask"));
+    _screens.Task = _task.get();
+    _win = std::make_unique<PanelWin>(mount("PanelWin"));
+    _screens.Win = _win.get();
+    _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
+    _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
+    _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
+    _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
+    // Sound: no start-up scene yet initialises the audio, so the first play screen does.
+    AudioManager::Instance().Initialize();
+    _slotMachine->PlaySound = [](const std::string& clip) {
+        AudioManager::Instance().PlaySound(clip, false);
+    };
+    _bgm = std::make_unique<BgmPlayer>(std::vector<std::string>{"music_main"});
+    _bgm->OnEnable();
+}
+
+void MainScene::InstallScreens() {
+    auto& s = PlayScreens::Current();
+    s.Slot = _slotMachine.get();
+    s.Coin = _coin.get();
+    s.Task = _screens.Task;
+    s.Win = _screens.Win;
+    s.Choose = _screens.Choose;
+    s.Tutorial = _screens.Tutorial;
+    s.Analytics = _screens.Analytics;
+    s.Scenes = this;
+}
+
+void MainScene::StartRun() {
+    auto& ar = ArchiveManager::Archive();
+    if (!ar.playing) {
+        // No menu yet: every new run is a run of the first level.
+        ar.level = FirstLevel;
+        ar.playing = false;
+        ArchiveManager::Save();
+    }
+    _session = std::make_unique<GameSession>();
+    _session->Start();
+}
+
+void MainScene::OnEnter() {
+    EnsureServices(_options.tablesDir);
+    CreatePanels();
+    InstallScreens();
+    Input::Instance().SetSpaceTarget(&_slotMachine->SpinButton());
+    StartRun();
+}
+
+void MainScene::OnExit() {
+    if (!_session && !_slotMachine) return;
+    // The loop first, then the panels it drives; the rules core then talks to no one.
+    _session.reset();
+    _slotMachine.reset();
+    _coin.reset();
+    _itemBar.reset();
+    _bgm.reset();
+    _version.reset();
+    _waiting.reset();
+    _message.reset();
+    _debug.reset();
+    _win.reset();
+    _task.reset();
+    _choose.reset();
+    Offstage().Install();
+}
+
+void MainScene::Update(double dt) {
+    if (_session && _slotMachine)
+        _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
+    if (_options.autoplay) {
+        Autoplay::UpdatePopups(dt, _options.policy, _options.autoplayPause);
+        UpdateAutoplay(dt);
+    }
+}
+
+void MainScene::UpdateAutoplay(double dt) {
+    if (_runOver || !_session || !_session->Controller.WaitingForSpin()) {
+        _waitedForSpin = 0;
+        return;
+    }
+    _waitedForSpin += dt;
+    if (_waitedForSpin < _options.autoplayPause) return;
+    _waitedForSpin = 0;
+    PressNode(_slotMachine->SpinButton());
+}
+
+void MainScene::LoadScene(const std::string& name) {
+    auto& scenes = SceneManager::Instance();
+    if (name != "menu") {
+        scenes.LoadScene(name);
+        return;
+    }
+    // The rules core asks for the menu when the run is over.
+    _runOver = true;
+    if (_options.onRunEnded) {
+        _options.onRunEnded();
+    } else if (scenes.Has(name)) {
+        scenes.LoadScene(name);
+    } else {
+        spdlog::info("The run is over; a new run of level {} starts", FirstLevel);
+        scenes.LoadScene(SceneName);
+    }
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,203 @@
+#include "ui/PanelCoin.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "core/GameController.h"
+#include "core/GameSlot.h"
+#include "data/Extensions.h"
+#include "data/StringTable.h"
+#include "engine/Preferences.h"
+#include "engine/Tween.h"
+#include "save/ArchiveManager.h"
+#include "ui/CollectionPanel.h"
+#include "ui/PanelItemBar.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+bool ShowAnimation() {
+    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+}
+
+// Truncation towards zero that saturates instead of overflowing.
+int64_t Truncate(double v) {
+    if (std::isnan(v)) return 0;
+    constexpr double limit = 9223372036854775807.0;
+    if (v >= limit) return std::numeric_limits<int64_t>::max();
+    if (v <= -limit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+// Six significant digits in scientific form, as "1.23457E+10".
+std::string Scientific6(int64_t v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.5e", static_cast<double>(v));
+    std::string s = buf;
+    auto e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    std::string exponent = s.substr(e + 1);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    char sign = exponent[0];
+    std::string digits = exponent.substr(1);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+    return mantissa + "E" + sign + digits;
+}
+
+}  // namespace
+
+PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemBar(itemBar) {
+    PanelSettings settings(root);
+    _lbCoin = &settings.Node("_lbCoin");
+    _flyCoinTemplate = &settings.Node("_flyCoinTemplate");
+    _dest = &settings.Node("_dest");
+    _turnCoin = &settings.Node("_turnCoin");
+    _lbTurnCoin = &settings.Node("_lbTurnCoin");
+    _btPackage = &settings.Node("_btPackage");
+    _panelPackage = settings.OptionalNode("_panelPackage");
+    _btItem = &settings.Node("_btItem");
+    _panelItem = settings.OptionalNode("_panelItem");
+    _btOption = &settings.Node("_btOption");
+    _btTask = &settings.Node("_btTask");
+    _btBook = &settings.Node("_btBook");
+    Instance = this;
+
+    // What the panel does when it first becomes active.
+    _pool.clear();
+    _flyCoinTemplate->SetActive(false);
+    _turnCoin->SetActive(false);
+    if (_btPackage->Button) _btPackage->Button->SetHandler([this] { OnPackageClick(); });
+    if (_btItem->Button) _btItem->Button->SetHandler([this] { OnItemClick(); });
+    if (_btOption->Button) _btOption->Button->SetHandler([this] { OpenOptionsLater(); });
+    if (_btTask->Button) _btTask->Button->SetHandler([this] { OnTaskClick(); });
+    if (_btBook->Button)
+        _btBook->Button->SetHandler([this] { OpenBookLater([this] { BindBandage(); }); });
+}
+
+PanelCoin::~PanelCoin() {
+    _routines.StopAll();
+    if (Instance == this) Instance = nullptr;
+}
+
+std::string PanelCoin::MoneyText(double money) {
+    int64_t v = Truncate(money);
+    std::string text = std::to_string(v);
+    size_t digits = text.size() - (v < 0 ? 1 : 0);
+    if (digits > 10) text = Scientific6(v);
+    int pad = 5 - static_cast<int>(text.size());
+    if (pad >= 2) {
+        std::string spaces(static_cast<size_t>(pad / 2), ' ');
+        text = spaces + text + spaces;
+    }
+    return text;
+}
+
+void PanelCoin::Bind() {
+    if (auto* c = GameController::InstancePtr(); c && _lbCoin->Text)
+        _lbCoin->Text->text = MoneyText(c->Money);
+    BindBandage();
+}
+
+void PanelCoin::BindBandage() {
+    UiNode* red = _btBook->Find("red");
+    if (!red) return;
+    bool unseen = false;
+    if (ArchiveManager::Initialized())
+        for (const auto& b : ArchiveManager::Archive().bookedSymbols)
+            if (!b.visit) unseen = true;
+    red->SetActive(unseen);
+}
+
+void PanelCoin::BindTurnCoin(double coin) {
+    auto& controller = GameController::Instance();
+    controller.TurnMoney += coin;
+    _turnCoin->SetActive(true);
+    if (_lbTurnCoin->Text)
+        _lbTurnCoin->Text->text = Extensions::ToSignString(Truncate(controller.TurnMoney));
+}
+
+UiNode& PanelCoin::Alloc() {
+    UiNode* label;
+    if (_pool.empty()) {
+        label = &_dest->AddChild(_flyCoinTemplate->Clone());
+    } else {
+        label = _pool.back();
+        _pool.pop_back();
+    }
+    label->SetActive(true);
+    label->SetAsLastSibling();
+    return *label;
+}
+
+void PanelCoin::Recycle(UiNode& label) {
+    _pool.push_back(&label);
+    label.SetActive(false);
+}
+
+void PanelCoin::Collect(double coin, Vec2 wp) {
+    if (!ShowAnimation()) {
+        BindTurnCoin(coin);
+        return;
+    }
+    _nTweening += 1;
+    UiNode& label = Alloc();
+    UiNode* text = label.Text ? &label : label.Find("text");
+    if (text && text->Text) text->Text->text = StringTable::ArgText(coin);
+    label.Position = _dest->WorldToLocal(wp);
+    _routines.Start(ProcessFly(label, coin), "PanelCoin.ProcessFly");
+}
+
+Routine PanelCoin::ProcessFly(UiNode& label, double coin) {
+    Vec2 up{label.Position.x, label.Position.y + HopHeight};
+    co_await TweenMove(label, up, HopTime, Ease::OutBack);
+    co_await WaitSeconds{HoverTime};
+    co_await TweenMove(label, Vec2{0, 0}, DiveTime, Ease::Linear);
+    BindTurnCoin(coin);
+    _nTweening -= 1;
+    Recycle(label);
+}
+
+void PanelCoin::CollectFromItem(int instId, double coins) {
+    // The rules core names the paying symbol by instance; its slot is found by symbol id.
+    int dataId = instId;
+    if (auto* slot = GameSlot::InstancePtr())
+        if (auto s = slot->GetSymbol(instId)) dataId = s->DataID;
+    Vec2 from = _itemBar ? _itemBar->GetPosition(dataId) : _dest->LocalToWorld(Vec2{0, 0});
+    Collect(coins, from);
+}
+
+Routine PanelCoin::ProcessGatherTurnMoney() {
+    while (_nTweening > 0) co_await NextFrame{};
+    co_await WaitSeconds{GatherDelay};
+    co_await TweenMove(*_turnCoin, Vec2{_turnCoin->Position.x, GatherHeight}, GatherTime,
+                       Ease::InBack);
+    _turnCoin->Position = Vec2{0, 0};
+    _turnCoin->SetActive(false);
+    auto& controller = GameController::Instance();
+    controller.Money += controller.TurnMoney;
+    controller.TurnMoney = 0;
+    Bind();
+    co_await WaitSeconds{GatherPause};
+}
+
+void PanelCoin::OnPackageClick() {
+    if (_panelPackage) _panelPackage->SetActive(true);
+}
+
+void PanelCoin::OnItemClick() {
+    if (_panelItem) _panelItem->SetActive(true);
+}
+
+void PanelCoin::OnTaskClick() {
+    // The task review: nobody waits for it.
+    if (auto* task = PlayScreens::Current().Task)
+        _routines.Start(task->ProcessPopUp(IPanelTask::State::Review), "PanelTask.ProcessPopUp");
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/PlayScreens.h"
+#include "engine/Routine.h"
+#include "engine/RoutineGroup.h"
+#include "engine/ui/UiNode.h"
+
+namespace com::ostrune::fennicrest {
+
+class PanelItemBar;
+
+// The money bar: the player's money, the turn-money badge the spin's coins fly into, and the
+// shortcut buttons to the package, item list, options, task review and collection book.
+class PanelCoin : public IPanelCoin {
+  public:
+    // Seconds of a coin's flight: the hop, the pause, the dive into the badge.
+    static constexpr double HopTime = 0.1;
+    static constexpr float HopHeight = 10;
+    static constexpr double HoverTime = 0.8;
+    static constexpr double DiveTime = 0.2;
+    // The badge's hop into the money once every coin has landed.
+    static constexpr double GatherDelay = 0.5;
+    static constexpr double GatherTime = 0.3;
+    static constexpr float GatherHeight = 35.86f;
+    static constexpr double GatherPause = 0.5;
+
+    static inline PanelCoin* Instance = nullptr;
+
+    // `root` is the panel's layout root, already placed in the scene.
+    PanelCoin(UiNode& root, PanelItemBar* itemBar);
+    ~PanelCoin() override;
+    PanelCoin(const PanelCoin&) = delete;
+    PanelCoin& operator=(const PanelCoin&) = delete;
+
+    void Bind() override;
+    void BindBandage();
+    void BindTurnCoin(double coin);
+    // One coin amount flying from a world position into the badge.
+    void Collect(double coin, Vec2 wp);
+    // Coins an item or essence earns, from its slot in the item bar.
+    void CollectFromItem(int instId, double coins) override;
+    Routine ProcessGatherTurnMoney() override;
+
+    UiNode& Alloc();
+    void Recycle(UiNode& label);
+
+    // Coins in flight.
+    int Tweening() const { return _nTweening; }
+    // The money as the label shows it: at most ten digits, centred in five characters.
+    static std::string MoneyText(double money);
+
+    UiNode& Root() const { return *_root; }
+    UiNode& TurnCoin() const { return *_turnCoin; }
+    // The panels the package and item buttons show, once they exist.
+    void SetPackagePanel(UiNode* panel) { _panelPackage = panel; }
+    void SetItemPanel(UiNode* panel) { _panelItem = panel; }
+
+    // The options popup comes with the options screen.
+    void OpenOptionsLater() {}
+    // The collection book comes with the inventory.
+    void OpenBookLater(std::function<void()> onClosed) {}
+
+  private:
+    Routine ProcessFly(UiNode& label, double coin);
+    void OnPackageClick();
+    void OnItemClick();
+    void OnTaskClick();
+
+    UiNode* _root;
+    PanelItemBar* _itemBar;
+    UiNode* _lbCoin;
+    UiNode* _flyCoinTemplate;
+    UiNode* _dest;
+    UiNode* _turnCoin;
+    UiNode* _lbTurnCoin;
+    UiNode* _btPackage;
+    UiNode* _panelPackage = nullptr;
+    UiNode* _btItem;
+    UiNode* _panelItem = nullptr;
+    UiNode* _btOption;
+    UiNode* _btTask;
+    UiNode* _btBook;
+    std::vector<UiNode*> _pool;
+    int _nTweening = 0;
+    RoutineGroup _routines;
+};
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,129 @@
+#include "ui/PanelMessage.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Scheduler.h"
+#include "services/AudioManager.h"
+#include "ui/CollectionPanel.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+UiNode* LabelOf(UiNode& node) {
+    if (node.Text) return &node;
+    for (const auto& child : node.Children())
+        if (UiNode* label = LabelOf(*child)) return label;
+    return nullptr;
+}
+
+double Now() {
+    return Scheduler::Instance().ScaledTime();
+}
+
+}  // namespace
+
+PanelMessage::PanelMessage(UiNode& root) : _root(&root) {
+    PanelSettings settings(root);
+    _tip = &settings.Node("_tip");
+    _lbTip = &settings.Node("_lbTip");
+    _imgTip = &settings.Node("_imgTip");
+    _box = &settings.Node("_box");
+    _boxContent = &settings.Node("_boxContent");
+    _btYes = &settings.Node("_btYes");
+    _btNo = &settings.Node("_btNo");
+    _lbBox = &settings.Node("_lbBox");
+    if (!_btYes->Button || !_btNo->Button)
+        throw std::runtime_error("layout PanelMessage: _btYes and _btNo must be buttons");
+    if (!LabelOf(*_lbTip) || !LabelOf(*_lbBox))
+        throw std::runtime_error("layout PanelMessage: the tip and the question need labels");
+    auto clicks = settings.Strings("_click");
+    std::string click = clicks.empty() ? "click" : clicks.front();
+    for (const auto& path : settings.Strings("_clickButtons"))
+        if (UiNode* button = root.Find(path))
+            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
+    Instance = this;
+
+    // What the overlay does when it first becomes active.
+    _root->Position = Vec2{0, 0};
+    _tip->SetActive(false);
+    _box->SetActive(false);
+    EnableUpdate(false);
+}
+
+PanelMessage::~PanelMessage() {
+    _routines.StopAll();
+    if (Instance == this) Instance = nullptr;
+}
+
+void PanelMessage::ShowTip(const std::string& msg, double duration) {
+    if (!Instance) {
+        spdlog::info("Tip (no overlay): {}", msg);
+        return;
+    }
+    Instance->Tip(msg, duration);
+}
+
+void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> onClose) {
+    if (!Instance) {
+        spdlog::warn("Question (no overlay) left unanswered: {}", msg);
+        return;
+    }
+    Instance->YesNo(msg, std::move(onClose));
+}
+
+void PanelMessage::Tip(const std::string& msg, double duration) {
+    _tip->SetActive(true);
+    LabelOf(*_lbTip)->Text->text = msg;
+    _duration = duration;
+    _hideTime = Now() + duration;
+    EnableUpdate(true);
+    AudioManager::Instance().PlayStackSound(AudioManager::StackClipID::Error, false);
+}
+
+void PanelMessage::Update() {
+    double now = Now();
+    if (now > _hideTime + Scheduler::TimeTolerance || _duration <= 0) {
+        _tip->SetActive(false);
+        EnableUpdate(false);
+        return;
+    }
+    float a = static_cast<float>((_hideTime - now) / _duration) + AlphaFloor;
+    a = std::clamp(a, 0.0f, 1.0f);
+    if (_imgTip->Image) _imgTip->Image->color = Color{0, 0, 0, a};
+    if (UiNode* label = LabelOf(*_lbTip)) label->Text->color = Color{1, 1, 1, a};
+}
+
+void PanelMessage::EnableUpdate(bool on) {
+    _updating = on;
+    if (on && _routines.Count() == 0)
+        _routines.Start(ProcessUpdate(), "PanelMessage.ProcessUpdate");
+}
+
+Routine PanelMessage::ProcessUpdate() {
+    while (_updating) {
+        Update();
+        if (!_updating) break;
+        co_await NextFrame{};
+    }
+}
+
+void PanelMessage::YesNo(const std::string& msg, std::function<void(bool)> onClose) {
+    _box->SetActive(true);
+    _btYes->Button->ClearHandlers();
+    _btNo->Button->ClearHandlers();
+    _btYes->Button->AddHandler([this, onClose] {
+        _box->SetActive(false);
+        if (onClose) onClose(true);
+    });
+    _btNo->Button->AddHandler([this, onClose] {
+        _box->SetActive(false);
+        if (onClose) onClose(false);
+    });
+    LabelOf(*_lbBox)->Text->text = msg;
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,254 @@
+#include "ui/PanelSlotMachine.h"
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+#include <memory>
+
+#include "core/GameController.h"
+#include "core/GameSlot.h"
+#include "core/ValueCalculator.h"
+#include "core/WishList.h"
+#include "data/GameAssets.h"
+#include "data/StringTable.h"
+#include "engine/Audio.h"
+#include "engine/Preferences.h"
+#include "engine/Tween.h"
+#include "ui/PanelCoin.h"
+#include "ui/PanelItemBar.h"
+
+namespace com::ostrune::fennicrest {
+
+namespace {
+
+constexpr int TurnTextId = 9;
+
+bool ShowAnimation() {
+    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+}
+
+void ApplyLabel(UiNode* node, const CellLabel& label) {
+    if (!node || !node->Text) return;
+    node->Text->text = label.text;
+    node->Text->color = label.color;
+}
+
+CellLabel LabelOf(UiNode* node) {
+    CellLabel label;
+    if (node && node->Text) label.color = node->Text->color;
+    return label;
+}
+
+}  // namespace
+
+PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoin* coin)
+    : _root(&root), _itemBar(itemBar), _coin(coin) {
+    PanelSettings settings(root);
+    _lbTurn = &settings.Node("_lbTurn");
+    _lbRemove = &settings.Node("_lbRemove");
+    _lbReroll = &settings.Node("_lbReroll");
+    _slotGird.SetTemplate(&settings.Node("_slotGird"));
+    _extrRoot = &settings.Node("_extrRoot");
+    _btSpin = &settings.Node("_btSpin");
+    _slotSize = settings.Vector("_slotSize", _slotSize);
+    _coinSounds = settings.Strings("_coinSounds");
+    if (_coinSounds.empty()) throw std::runtime_error("layout " + root.Name + ": no _coinSounds");
+    _spinSpeed = settings.Float("_spinSpeed", _spinSpeed);
+    _spinTime = settings.Float("_spinTime", _spinTime);
+    _bounceTime = settings.Float("_bounceTime", _bounceTime);
+    _bounceHeight = settings.Float("_bounceHeight", _bounceHeight);
+    _columnDelay = settings.Float("_columnDelay", _columnDelay);
+    if (auto sp = settings.Strings("_spSpinReady"); !sp.empty()) _spSpinReady = sp.front();
+    if (auto sp = settings.Strings("_spSpinBusy"); !sp.empty()) _spSpinBusy = sp.front();
+    Instance = this;
+
+    // What the panel does when it first becomes active.
+    if (_btSpin->Button) _btSpin->Button->SetHandler([this] { OnSpinClick(); });
+    _animId = {"idle", "circle", "updown", "shake"};
+}
+
+PanelSlotMachine::~PanelSlotMachine() {
+    _routines.StopAll();
+    if (Instance == this) Instance = nullptr;
+}
+
+void PanelSlotMachine::PlayEffect(const std::string& clip) {
+    if (clip.empty()) return;
+    auto& audio = Audio::Backend();
+    float volume = Preferences::Instance().GetInt("SoundsOn", 1) == 1 ? 1.0f : 0.0f;
+    int channel = FirstEffectChannel;
+    for (int ch = FirstEffectChannel; ch < FirstEffectChannel + EffectChannels; ++ch) {
+        if (!audio.IsPlaying(ch)) {
+            channel = ch;
+            break;
+        }
+    }
+    audio.PlayClip(clip, volume, false, channel);
+}
+
+UiNode& PanelSlotMachine::Grid() const {
+    return _slotGird.Root() ? *_slotGird.Root() : *_slotGird.Template()->Parent();
+}
+
+void PanelSlotMachine::OnSpinClick() {
+    if (auto* controller = GameController::InstancePtr()) controller->Spin();
+}
+
+void PanelSlotMachine::ShowSpinReady(bool ready) {
+    const std::string& sprite = ready ? _spSpinReady : _spSpinBusy;
+    if (_btSpin->Image && !sprite.empty()) _btSpin->Image->sprite = sprite;
+}
+
+void PanelSlotMachine::Bind() {
+    if (_itemBar) _itemBar->Bind();
+    if (auto* c = GameController::InstancePtr()) {
+        if (_lbTurn->Text) _lbTurn->Text->text = StringTable::Format(TurnTextId, c->Turn + 1);
+        if (_lbRemove->Text) _lbRemove->Text->text = std::to_string(c->TokenRemove);
+        if (_lbReroll->Text) _lbReroll->Text->text = std::to_string(c->TokenReroll);
+    }
+    for (auto& slot : _slots)
+        if (slot.extra) _extrRoot->RemoveChild(*slot.extra);
+    _slots.clear();
+    if (!GameSlot::InstancePtr()) return;
+    _slotGird.BindData(GameSlot::Instance().GetMarksInSlot(),
+                       [this](UiNode& cell, const SymbolPtr& d) { BindCell(cell, d); });
+}
+
+void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
+    UiNode* icon = cell.Find("icon");
+    cell.Name = std::to_string(d->InstID);
+    cell.Position = Vec2{_slotSize.x * d->x, _slotSize.y * d->y};
+    if (cell.Animator) cell.Animator->SetTrigger(_animId[0]);
+    if (cell.Button) {
+        cell.Button->ClearHandlers();
+        int pid = d->DataID, iid = d->InstID;
+        cell.Button->AddHandler([this, pid, iid] {
+            if (pid != GameSlot::EmptyID) OpenDetailLater(pid, iid);
+        });
+    }
+    UiNode* tl = icon ? icon->Find("TL") : nullptr;
+    UiNode* tr = icon ? icon->Find("TR") : nullptr;
+    UiNode* bl = icon ? icon->Find("BL") : nullptr;
+    CellImage img{GameAssets::SpriteName(d->DataID), Color{}};
+    if (icon && icon->Image) img.color = icon->Image->color;
+    CellLabel lbTL = LabelOf(tl), lbTR = LabelOf(tr), lbBL = LabelOf(bl);
+    d->HandleOnBind(img, lbTL, lbTR, lbBL);
+    if (icon && icon->Image) {
+        icon->Image->sprite = img.sprite;
+        icon->Image->color = img.color;
+    }
+    ApplyLabel(tl, lbTL);
+    ApplyLabel(tr, lbTR);
+    ApplyLabel(bl, lbBL);
+
+    UiNodePtr copy = cell.Clone();
+    copy->Position = Vec2{cell.Position.x, cell.Position.y + _slotSize.y * GameSlot::Height};
+    UiNode& extra = _extrRoot->AddChild(std::move(copy));
+    _slots.push_back(Slot{d, &cell, &extra});
+}
+
+Vec2 PanelSlotMachine::RoundToSlot(Vec2 p) const {
+    float h = _slotSize.y * GameSlot::Height;
+    if (h <= 0) return p;
+    while (p.y < -0.8f * h) p.y += 2 * h;
+    while (p.y > 1.8f * h) p.y -= 2 * h;
+    return p;
+}
+
+void PanelSlotMachine::SpinColumn(int x, float yOffset) {
+    float h = _slotSize.y * GameSlot::Height;
+    for (auto& slot : _slots) {
+        if (slot.symbol->x != x) continue;
+        Vec2 p{_slotSize.x * x, (yOffset + slot.symbol->y) * _slotSize.y};
+        slot.transf->Position = RoundToSlot(p);
+        if (slot.extra) slot.extra->Position = RoundToSlot(Vec2{p.x, p.y + h});
+    }
+}
+
+Routine PanelSlotMachine::ProcessColumn(int x, std::shared_ptr<int> finished) {
+    float run = _spinTime + _columnDelay * x;
+    auto place = [this, x](float offset) { SpinColumn(x, offset); };
+    co_await TweenFloat(_spinSpeed * run, 0, run, Ease::Linear, place);
+    // An even flash count ends the bounce back on offset 0.
+    co_await TweenFloat(0, _bounceHeight, _bounceTime, Ease::OutFlash, place, EaseParams{4, 1});
+    *finished += 1;
+}
+
+Routine PanelSlotMachine::ProcessSpin() {
+    int width = GameSlot::Width;
+    auto finished = std::make_shared<int>(0);
+    for (int i = 0; i < width; ++i)
+        _routines.Start(ProcessColumn(i, finished), "PanelSlotMachine.ProcessColumn");
+    while (*finished < width) co_await NextFrame{};
+}
+
+Routine PanelSlotMachine::ProcessAnim() {
+    std::vector<AnimInfo> groups;
+    WishList::Instance().ForeachModify([&groups](Wish& w) {
+        if (w.anim == static_cast<int>(SlotAnimType::None)) return false;
+        auto anim = static_cast<SlotAnimType>(w.anim);
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const AnimInfo& g) {
+            return g.source == w.source && g.anim == anim;
+        });
+        if (it == groups.end())
+            groups.push_back(AnimInfo{w.source, anim, {w.target}});
+        else
+            it->targets.push_back(w.target);
+        w.anim = static_cast<int>(SlotAnimType::None);
+        return false;
+    });
+    for (auto& group : groups) co_await PlayAnim(std::move(group));
+}
+
+Routine PanelSlotMachine::PlayAnim(AnimInfo ai) {
+    int index = static_cast<int>(ai.anim);
+    if (index >= 0 && index < static_cast<int>(_animId.size())) {
+        const std::string& trigger = _animId[index];
+        for (auto& slot : _slots) {
+            int iid = slot.symbol->InstID;
+            bool hit = iid == ai.source ||
+                       std::find(ai.targets.begin(), ai.targets.end(), iid) != ai.targets.end();
+            if (hit && slot.transf->Animator) slot.transf->Animator->SetTrigger(trigger);
+        }
+    } else {
+        spdlog::warn("PanelSlotMachine: unknown animation kind {}", index);
+    }
+    co_await WaitSeconds{AnimTime};
+}
+
+Routine PanelSlotMachine::ProcessCollectCoin() {
+    std::vector<ValueCalculator::Coin> coins;
+    for (const auto& c : ValueCalculator::Instance().Coins)
+        if (c.coins != 0) coins.push_back(c);
+    std::stable_sort(coins.begin(), coins.end(),
+                     [](const auto& a, const auto& b) { return a.coins < b.coins; });
+    PanelCoin* panel = _coin ? _coin : PanelCoin::Instance;
+    bool show = ShowAnimation();
+    int soundIndex = 0;
+    std::string lastClip;
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const auto& c = coins[i];
+        auto s = GameSlot::Instance().GetSymbol(c.target);
+        if (!panel) {
+            GameController::Instance().TurnMoney += c.coins;
+        } else if (s && s->IsMark()) {
+            Vec2 grid{_slotSize.x * (s->x + 0.5f), _slotSize.y * s->y};
+            panel->Collect(c.coins, Grid().LocalToWorld(grid));
+        } else if (s) {
+            panel->CollectFromItem(s->InstID, c.coins);
+        } else {
+            spdlog::warn("PanelSlotMachine: coins for unknown symbol {}", c.target);
+            panel->BindTurnCoin(c.coins);
+        }
+        if (i + 1 < coins.size() && coins[i + 1].coins == c.coins) continue;
+        int k = std::clamp(soundIndex, 0, static_cast<int>(_coinSounds.size()) - 1);
+        soundIndex += 1;
+        lastClip = _coinSounds[k];
+        if (show) {
+            if (PlaySound) PlaySound(lastClip);
+            co_await WaitSeconds{CoinGroupPause};
+        }
+    }
+    if (!show && !lastClip.empty() && PlaySound) PlaySound(lastClip);
+}
+
+}  // namespace com::ostrune::fennicrest

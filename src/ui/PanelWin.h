@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/PlayScreens.h"
+#include "engine/ui/UiNode.h"
+#include "services/ButtonSound.h"
+
+namespace com::ostrune::fennicrest {
+
+// The result popup of a level: a win offers endless play, a loss a revival paid by a rewarded
+// video while a revival token is left and the task is not the level's final one.
+class PanelWin : public IPanelWin {
+  public:
+    static constexpr int WinTextId = 21;
+    static constexpr int LoseTextId = 22;
+    static constexpr const char* RevivalSource = "revival";
+
+    static inline PanelWin* Instance = nullptr;
+
+    // `root` is the panel's layout root, already placed in the scene.
+    explicit PanelWin(UiNode& root);
+    ~PanelWin() override;
+    PanelWin(const PanelWin&) = delete;
+    PanelWin& operator=(const PanelWin&) = delete;
+
+    // `onChoose(true)`: play goes on (endless, or revived); false: the player closed it.
+    void Popup(bool win, std::function<void(bool)> onChoose) override;
+
+    UiNode& Root() const { return *_root; }
+    bool Showing() const { return _root->Active(); }
+    UiNode& CloseButton() const { return *_btClose; }
+    UiNode& RevivalButton() const { return *_btRevival; }
+    UiNode& EndlessButton() const { return *_btEndless; }
+    UiNode& EndlessTip() const { return *_endlessTip; }
+
+  private:
+    void OnRevival(const std::function<void(bool)>& onChoose);
+
+    UiNode* _root;
+    UiNode* _lbTitle;
+    UiNode* _img;
+    std::string _spWin;
+    std::string _spLose;
+    UiNode* _btClose;
+    UiNode* _btRevival;
+    UiNode* _btEndless;
+    UiNode* _endlessTip;
+    // Bumped by every Popup, so a video answer for an earlier one is dropped.
+    int _shown = 0;
+    // Click sounds of the buttons the layout lists.
+    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
+};
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/ValueCalculator.h"
+#include "core/WishList.h"
+#include "ui/PanelFixture.h"
+
+namespace com::ostrune::fennicrest::testing {
+namespace {
+
+constexpr float CellSize = 128;  // the layout's _slotSize
+constexpr float BoardHeight = CellSize * 4;
+
+class PanelSlotMachineTest : public PanelFixture {
+  protected:
+    // Six marks on the bottom row and the next, then empty cells.
+    void BeginSix(bool animations = true) {
+        Begin({.task = 101,
+               .marks = {{0, 0, 1001},
+                         {1, 0, 1001},
+                         {2, 0, 1001},
+                         {3, 0, 1002},
+                         {4, 0, 1002},
+                         {0, 1, 1002}},
+               .items = {2101},
+               .remove = 2,
+               .reroll = 5},
+              animations);
+    }
+    void SetCoins(const std::vector<double>& values) {
+        auto& coins = ValueCalculator::Instance().Coins;
+        coins.clear();
+        for (size_t i = 0; i < values.size(); ++i)
+            coins.push_back({Mark(i)->InstID, static_cast<int>(values[i]), 1.0, values[i]});
+    }
+    Vec2 Rest(const Symbol& s) const { return {CellSize * s.x, CellSize * s.y}; }
+};
+
+TEST_F(PanelSlotMachineTest, BindDrawsEveryCellWithItsWrapCopyAndTheCounters) {
+    BeginSix();
+    Controller().Turn = 2;
+    SlotMachine().Bind();
+
+    ASSERT_EQ(SlotMachine().Slots().size(), 20u);
+    UiNode* extra = Screen().Find("PanelSlotMachine/board/window/extra");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->Children().size(), 20u);
+    for (const auto& slot : SlotMachine().Slots()) {
+        const Symbol& s = *slot.symbol;
+        EXPECT_EQ(slot.transf->Name, std::to_string(s.InstID));
+        EXPECT_EQ(slot.transf->Position, Rest(s));
+        EXPECT_EQ(slot.extra->Position, (Vec2{CellSize * s.x, CellSize * s.y + BoardHeight}));
+        EXPECT_EQ(slot.transf->Find("icon")->Image->sprite, std::to_string(s.DataID));
+        EXPECT_EQ(slot.extra->Find("icon")->Image->sprite, std::to_string(s.DataID));
+        EXPECT_EQ(slot.transf->Button->HandlerCount(), 1u);
+    }
+    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, "第3次旋转");
+    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/remove/count")->Text->text, "2");
+    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/reroll/count")->Text->text, "5");
+
+    // A second bind replaces the copies and the press handlers instead of adding more.
+    SlotMachine().Bind();
+    EXPECT_EQ(extra->Children().size(), 20u);
+    for (const auto& slot : SlotMachine().Slots())
+        EXPECT_EQ(slot.transf->Button->HandlerCount(), 1u);
+    UiNode* grid = Screen().Find("PanelSlotMachine/board/window/grid");
+    EXPECT_EQ(grid->Children().size(), 20u) << "the pooled cells are reused";
+}
+
+TEST_F(PanelSlotMachineTest, BindAlsoRedrawsTheItemBar) {
+    BeginSix();
+    EXPECT_EQ(Screen().Find("PanelItemBar/bar/list")->Children()[0]->Name, "2101");
+}
+
+TEST_F(PanelSlotMachineTest, ReelsStopColumnByColumnAndSettleOnTheirCells) {
+    BeginSix();
+    auto& scheduler = Scheduler::Instance();
+    double start = scheduler.ScaledTime();
+    auto handle = scheduler.Start(SlotMachine().ProcessSpin(), "spin");
+    bool column0RestedWhileColumn4Ran = false;
+    while (!handle.Done() && scheduler.ScaledTime() - start < 5) {
+        scheduler.Advance(Frame);
+        double t = scheduler.ScaledTime() - start;
+        for (const auto& slot : SlotMachine().Slots()) {
+            for (const UiNode* view : {slot.transf, slot.extra}) {
+                EXPECT_GE(view->Position.y, -0.8f * BoardHeight - 1e-3f);
+                EXPECT_LE(view->Position.y, 1.8f * BoardHeight + 1e-3f);
+            }
+        }
+        if (t > 0.62 && t < 0.78) {
+            const Symbol& c0 = *Mark(0);
+            const Symbol& c4 = *Mark(4);
+            if (Cell(c0.InstID)->Position == Rest(c0) && !(Cell(c4.InstID)->Position == Rest(c4)))
+                column0RestedWhileColumn4Ran = true;
+        }
+    }
+    double took = scheduler.ScaledTime() - start;
+    ASSERT_TRUE(handle.Done());
+    // Column 4 runs 0.8 s and bounces 0.2 s: never earlier, a few frames later at most
+    // (each tween and the poll end on frame boundaries).
+    EXPECT_GE(took, 1.0 - 1e-6);
+    EXPECT_LE(took, 1.0 + 4 * Frame);
+    EXPECT_TRUE(column0RestedWhileColumn4Ran);
+    for (const auto& slot : SlotMachine().Slots()) {
+        const Symbol& s = *slot.symbol;
+        EXPECT_NEAR(slot.transf->Position.x, CellSize * s.x, 1e-3);
+        EXPECT_NEAR(slot.transf->Position.y, CellSize * s.y, 1e-3);
+        EXPECT_NEAR(slot.extra->Position.y, CellSize * s.y + BoardHeight, 1e-3);
+    }
+}
+
+TEST_F(PanelSlotMachineTest, RoundToSlotWrapsIntoTheReelWindow) {
+    BeginSix();
+    const float h = BoardHeight;
+    struct Case {
+        float in, out;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {-0.8f * h, -0.8f * h},  // on the bound: not moved
+        {1.8f * h, 1.8f * h},
+        {-0.81f * h, 1.19f * h},
+        {1.9f * h, -0.1f * h},
+        {5 * h, h},
+        {-3 * h, h},
+    };
+    for (const auto& c : cases) {
+        Vec2 p = SlotMachine().RoundToSlot({17, c.in});
+        EXPECT_FLOAT_EQ(p.x, 17);
+        EXPECT_NEAR(p.y, c.out, 1e-2) << "from " << c.in / h << " board heights";
+    }
+}
+
+TEST_F(PanelSlotMachineTest, WishAnimationsPlayGroupByGroup) {
+    BeginSix();
+    int a = Mark(0)->InstID, b = Mark(1)->InstID, c = Mark(2)->InstID, d = Mark(3)->InstID;
+    auto& wishes = WishList::Instance();
+    wishes.Clear();
+    auto add = [&](int src, int tgt, SlotAnimType anim) {
+        Wish* w = wishes.Add(std::make_unique<Wish>(WishType::CoinAdd, src, tgt));
+        w->anim = static_cast<int>(anim);
+    };
+    add(a, b, SlotAnimType::Circle);
+    add(a, c, SlotAnimType::Circle);  // same source and kind: same group
+    add(a, d, SlotAnimType::Shake);   // same source, other kind: second group
+    add(d, d, SlotAnimType::None);    // not animated
+    wishes.IsDirty = false;
+
+    auto& scheduler = Scheduler::Instance();
+    double start = scheduler.ScaledTime();
+    auto handle = scheduler.Start(SlotMachine().ProcessAnim(), "anim");
+    EXPECT_EQ(Cell(a)->Animator->Current(), "circle");
+    EXPECT_EQ(Cell(b)->Animator->Current(), "circle");
+    EXPECT_EQ(Cell(c)->Animator->Current(), "circle");
+    EXPECT_EQ(Cell(d)->Animator->Current(), "idle");
+    Advance(1.3 + Frame);
+    EXPECT_EQ(Cell(d)->Animator->Current(), "shake");
+    while (!handle.Done()) scheduler.Advance(Frame);
+    EXPECT_NEAR(scheduler.ScaledTime() - start, 2.6, 2 * Frame);
+    for (const auto& w : wishes.Wishes()) EXPECT_EQ(w->anim, 0);
+    EXPECT_FALSE(wishes.IsDirty) << "clearing the animations is no change of the wishes";
+
+    // A later pass of the same spin plays nothing again.
+    EXPECT_NEAR(RunToEnd(SlotMachine().ProcessAnim()), 0, Frame);
+}
+
+TEST_F(PanelSlotMachineTest, CoinGroupsSoundOneClipFurtherEachLowestFirst) {
+    struct Case {
+        std::vector<double> coins;
+        std::vector<std::string> clips;  // empty: the layout's
+        std::vector<std::string> played;
+        double seconds;
+    };
+    const std::vector<Case> cases = {
+        {{5, 1, 5, 2, 1, 5}, {}, {"coin_0", "coin_1", "coin_2"}, 1.2},
+        {{4, 3, 2, 1}, {"a", "b"}, {"a", "b", "b", "b"}, 1.6},
+        {{0, 0}, {}, {}, 0},
+        {{}, {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.coins));
+        editLayout = [&c](const std::string& name, nlohmann::ordered_json& j) {
+            if (name == "PanelSlotMachine" && !c.clips.empty())
+                j["fields"]["_coinSounds"] = c.clips;
+        };
+        BeginSix();
+        SetCoins(c.coins);
+        Audio().ClearCalls();
+        EXPECT_NEAR(RunToEnd(SlotMachine().ProcessCollectCoin()), c.seconds, 2 * Frame);
+        EXPECT_EQ(Audio().PlayedClips(), c.played);
+        double total = 0;
+        for (double v : c.coins) total += v;
+        // The flights land later; the gathering waits for them and banks the turn money.
+        RunToEnd(Coin().ProcessGatherTurnMoney());
+        EXPECT_DOUBLE_EQ(Controller().Money, total);
+        TearDown();
+    }
+}
+
+TEST_F(PanelSlotMachineTest, WithoutAnimationsCoinsCountAtOnceWithOneSound) {
+    BeginSix(false);
+    SetCoins({1, 1, 2, 5, 5, 5});
+    Audio().ClearCalls();
+    auto& scheduler = Scheduler::Instance();
+    auto handle = scheduler.Start(SlotMachine().ProcessCollectCoin(), "collect");
+    EXPECT_TRUE(handle.Done()) << "no waits at all";
+    EXPECT_EQ(Audio().PlayedClips(), (std::vector<std::string>{"coin_2"}));
+    EXPECT_DOUBLE_EQ(Controller().TurnMoney, 19);
+    EXPECT_EQ(FlyingCoins(), 0);
+    EXPECT_EQ(Coin().Tweening(), 0);
+}
+
+TEST_F(PanelSlotMachineTest, ItemCoinsStartFromTheItemsSlot) {
+    BeginSix();
+    ValueCalculator::Instance().Coins = {{Item(0)->InstID, 3, 1.0, 3}};
+    RunToEnd(SlotMachine().ProcessCollectCoin());
+    ASSERT_EQ(FlyingCoins(), 1);
+    UiNode* dest = Screen().Find("PanelCoin/turn/dest");
+    UiNode* label = nullptr;
+    for (const auto& ch : dest->Children())
+        if (ch->Active()) label = ch.get();
+    Vec2 from = dest->WorldToLocal(ItemBar().GetPosition(2101));
+    // The coin has hopped up by 10 units (its first 0.1 s) from the slot.
+    EXPECT_NEAR(label->Position.x, from.x, 1e-2);
+    EXPECT_NEAR(label->Position.y, from.y + 10, 1e-2);
+    EXPECT_EQ(label->Find("text")->Text->text, "3");
+}
+
+TEST_F(PanelSlotMachineTest, SpinButtonReleasesOnlyAWaitingLoop) {
+    BeginSix();
+    // Nobody waits: the press changes nothing.
+    SlotMachine().SpinButton().Button->Press();
+    EXPECT_FALSE(Controller().WaitingForSpin());
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest::testing
