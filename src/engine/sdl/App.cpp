@@ -1,5 +1,7 @@
 #include "engine/App.h"
 
+#include "engine/sdl/DriverAllocations.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -240,6 +242,9 @@ int App::Run(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch is handled as touch; mouse events it would also send are ignored.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The driver allocates while it starts and while it draws; the headless tests leak-check
+    // everything above the platform.
+    DriverAllocations platform;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         spdlog::error("SDL could not start: {}", SDL_GetError());
         return 1;
