@@ -240,15 +240,15 @@ def _tinted(img, color, amount, lift=0.0):
     return Image.fromarray(np.round(arr).astype(np.uint8), "RGBA")
 
 
-def emoji_available(spec):
+def emoji_available(glyph):
     """True when the font draws every part of "emoji[:tint][+accent[:tint]]" as a single glyph
     (a missing glyph draws nothing; an unsupported joined sequence falls apart into several
     glyphs side by side)."""
-    if "+" in spec:
-        return all(emoji_available(p) for p in spec.split("+"))
-    if spec.startswith("draw:"):
+    if "+" in glyph:
+        return all(emoji_available(p) for p in glyph.split("+"))
+    if glyph.startswith("draw:"):
         return True
-    text, tint_name = split_tint(spec)
+    text, tint_name = split_tint(glyph)
     if tint_name and tint_name not in TINTS:
         return False
     box = _render_emoji_raw(text).getbbox()
@@ -269,17 +269,17 @@ TINTS = {
 }
 
 
-def split_tint(spec):
+def split_tint(glyph):
     """"🪙:copper" -> ("🪙", "copper"); plain emoji -> (emoji, None)."""
-    if ":" in spec:
-        e, t = spec.split(":", 1)
+    if ":" in glyph:
+        e, t = glyph.split(":", 1)
         return e, t
-    return spec, None
+    return glyph, None
 
 
-def emoji(spec, box):
+def emoji(glyph, box):
     """The emoji (optionally "emoji:tint") scaled to fit `box` (w, h), centred, transparent."""
-    text, tint_name = split_tint(spec)
+    text, tint_name = split_tint(glyph)
     raw = _render_emoji_raw(text)
     if tint_name:
         raw = _tinted(raw, *TINTS[tint_name])

@@ -805,10 +805,10 @@ def drawn(name, box):
     raise ValueError(f"no drawing {name!r}")
 
 
-def part_image(spec, box):
-    if spec.startswith("draw:"):
-        return drawn(spec[5:], box)
-    return A.emoji(spec, (box, box))
+def part_image(glyph, box):
+    if glyph.startswith("draw:"):
+        return drawn(glyph[5:], box)
+    return A.emoji(glyph, (box, box))
 
 
 def yuanbao(box):
@@ -842,10 +842,10 @@ def yuanbao(box):
     return A.fit(out.crop(bb), (box, box))
 
 
-def picture(spec, box=86):
+def picture(glyph, box=86):
     """"emoji[+accent]" with a white rim and a soft shadow, on a CELL canvas; an accent sits
     small at the bottom right."""
-    parts = spec.split("+")
+    parts = glyph.split("+")
     main_box = box if len(parts) == 1 else int(box * 0.9)
     img = part_image(parts[0], main_box)
     img = A.outline(img, width=2, color=(255, 255, 255, 235))

@@ -454,14 +454,14 @@ def switch(size, on):
 
 
 def badges(sprites, slices):
-    spec = {
+    glyph = {
         "badge_coin": ("🪙", "#ffe48a", "#f0a81c"),
         "badge_turn": ("⏳", "#bfe3ff", "#4f97e0"),
         "badge_remove": ("🗑️", "#ffd0d0", "#e05a5a"),
         "badge_reroll": ("🎲", "#d8ccff", "#8062d8"),
         "badge_revival": ("💖", "#ffd6ea", "#f06aa6"),
     }
-    for name, (e, top, bottom) in spec.items():
+    for name, (e, top, bottom) in glyph.items():
         sprites[name] = badge(64, e, top, bottom)
         slices[name] = None
     dot = disc(32, "#ff7a6e", "#e0322a", rim="#ffffff", rim_w=3)
