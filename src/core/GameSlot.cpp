@@ -1,8 +1,8 @@
 #include "core/GameSlot.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cassert>
-#include <spdlog/spdlog.h>
 
 #include "core/Extensions.h"
 #include "core/GameDeck.h"
