@@ -39,6 +39,8 @@ struct GameArgs {
     uint64_t seed = 0;
     bool seeded = false;
     bool headless = false;
+    std::vector<int> windowSize;  // width, height in screen points
+    bool fullscreen = false;
 };
 
 // The headless backend: the same scene and routines without a window, as fast as it goes.
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
     cli.add_option("--tables", args.tables, "Folder holding the eight table files");
     auto* seed = cli.add_option("--seed", args.seed, "Random seed");
     cli.add_flag("--headless", args.headless, "No window: run the game on the headless backend");
+    cli.add_option("--window", args.windowSize, "Window size in points: --window 720 1280")
+        ->expected(2);
+    cli.add_flag("--fullscreen", args.fullscreen, "Start in fullscreen (F11 toggles)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -125,6 +130,11 @@ int main(int argc, char** argv) {
         options.captureDir = args.captureDir;
         options.captureEvery = args.captureEvery;
         options.stats = args.stats;
+        options.fullscreen = args.fullscreen;
+        if (args.windowSize.size() == 2 && args.windowSize[0] > 0 && args.windowSize[1] > 0) {
+            options.windowWidth = args.windowSize[0];
+            options.windowHeight = args.windowSize[1];
+        }
         if (!args.dataDir.empty()) {
             std::filesystem::create_directories(args.dataDir);
             options.dataFolder = args.dataDir;
