@@ -32,8 +32,8 @@ HeadlessScreens::~HeadlessScreens() {
         PlayScreens::RestoreDefaults();
 }
 
-void HeadlessScreens::Install() {
-    auto& s = PlayScreens::Current();
+PlayScreens HeadlessScreens::Screens() {
+    PlayScreens s;
     s.Slot = this;
     s.Coin = this;
     s.Task = this;
@@ -42,6 +42,11 @@ void HeadlessScreens::Install() {
     s.Tutorial = this;
     s.Analytics = this;
     s.Scenes = this;
+    return s;
+}
+
+void HeadlessScreens::Install() {
+    PlayScreens::Current() = Screens();
 }
 
 Routine HeadlessScreens::ProcessSpin() {

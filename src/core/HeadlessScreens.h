@@ -31,6 +31,8 @@ class HeadlessScreens : public IPanelSlotMachine,
     ~HeadlessScreens() override;
     // Points PlayScreens::Current() at this object (until it is destroyed).
     void Install();
+    // Every screen of the set answered by this object.
+    PlayScreens Screens();
 
     void Bind() override {}
     Routine ProcessSpin() override;
