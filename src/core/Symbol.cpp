@@ -44,49 +44,49 @@ int Symbol::Product() const {
     return P->product;
 }
 
-#define FENNICREST_HANDLE(Handle, Hook, ...)                \
+#define FENNICREST_HANDLE(Hook, ...)                        \
     for (const auto& c : _components) c->Hook(__VA_ARGS__); \
     Hook(__VA_ARGS__);
 
 void Symbol::HandleTaskBegin() {
-    FENNICREST_HANDLE(HandleTaskBegin, OnTaskBegin)
+    FENNICREST_HANDLE(OnTaskBegin)
 }
 void Symbol::HandleTurnBegin() {
-    FENNICREST_HANDLE(HandleTurnBegin, OnTurnBegin)
+    FENNICREST_HANDLE(OnTurnBegin)
 }
 void Symbol::HandleSpin() {
-    FENNICREST_HANDLE(HandleSpin, OnSpin)
+    FENNICREST_HANDLE(OnSpin)
 }
 void Symbol::HandleSpinWish() {
-    FENNICREST_HANDLE(HandleSpinWish, OnSpinWish)
+    FENNICREST_HANDLE(OnSpinWish)
 }
 void Symbol::HandleSpinEnd() {
-    FENNICREST_HANDLE(HandleSpinEnd, OnSpinEnd)
+    FENNICREST_HANDLE(OnSpinEnd)
 }
 void Symbol::HandleConsumed(Symbol& s) {
-    FENNICREST_HANDLE(HandleConsumed, OnConsumed, s)
+    FENNICREST_HANDLE(OnConsumed, s)
 }
 void Symbol::HandleRemoved(Symbol& s) {
-    FENNICREST_HANDLE(HandleRemoved, OnRemoved, s)
+    FENNICREST_HANDLE(OnRemoved, s)
 }
 void Symbol::HandleSpawn(Symbol& s) {
-    FENNICREST_HANDLE(HandleSpawn, OnSpawn, s)
+    FENNICREST_HANDLE(OnSpawn, s)
 }
 void Symbol::HandleReroll() {
-    FENNICREST_HANDLE(HandleReroll, OnReroll)
+    FENNICREST_HANDLE(OnReroll)
 }
 void Symbol::HandleOnToggle(bool on) {
-    FENNICREST_HANDLE(HandleOnToggle, OnToggle, on)
+    FENNICREST_HANDLE(OnToggle, on)
 }
 void Symbol::HandleOnUse() {
-    FENNICREST_HANDLE(HandleOnUse, OnUse)
+    FENNICREST_HANDLE(OnUse)
 }
 
 void Symbol::HandleOnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {
     lbTL.text.clear();
     lbTR.text.clear();
     lbBL.text.clear();
-    FENNICREST_HANDLE(HandleOnBind, OnBind, img, lbTL, lbTR, lbBL)
+    FENNICREST_HANDLE(OnBind, img, lbTL, lbTR, lbBL)
 }
 
 #undef FENNICREST_HANDLE
