@@ -194,10 +194,8 @@ SymbolList Symbol::GetNeighborsInDeck(int deckid) const {
     SymbolList near = GameSlot::Instance().GetNearSlots(x, y);
     if (deckid == 0) return near;
     const auto& deck = DeckTable::Get(deckid);
-    SymbolList out;
-    for (auto& s : near)
-        if (InDeck(deck, s->DataID)) out.push_back(s);
-    return out;
+    std::erase_if(near, [&deck](const SymbolPtr& s) { return !InDeck(deck, s->DataID); });
+    return near;
 }
 
 SymbolList Symbol::GetSlotMarkInDeck(int deckid) const {
