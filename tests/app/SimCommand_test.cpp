@@ -224,6 +224,16 @@ TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
         {"no mark weights",
          [](TestTables& t) { t.ClearWeights().Weight(2, 1, 1, 0, 0, 0); },
          {"weight"}},
+        {"item with a use action that cannot be used",
+         [](TestTables& t) {
+             t.Symbol(2017, "s2017", 6, Json{{"coin", 20}}, 2, 1, 2, Json{{"usable", 0}});
+         },
+         {"symbol", "2017", "usable"}},
+        {"period of zero",
+         [](TestTables& t) {
+             t.Symbol(2010, "s2010", 12, Json{{"perio", 0}}, 2, 1, 2);
+         },
+         {"symbol", "2010", "perio"}},
     };
     for (const auto& c : cases) {
         TestTables broken = tables;
