@@ -20,6 +20,7 @@ void GameDeck::Init() {
     _instIdAlloc = 1;
     Prototypes.clear();
     for (const auto& row : Table<SymbolTable>().Table) Prototypes.push_back(CreatePrototype(row));
+    IndexPrototypes();
     RegistClass();
 }
 
@@ -68,10 +69,14 @@ const GameDeck::ClassEntry* GameDeck::FindClass(const std::string& key) const {
     return it == _classes.end() ? nullptr : &_classOrder[it->second];
 }
 
+void GameDeck::IndexPrototypes() {
+    _byId.clear();
+    for (const auto& p : Prototypes) _byId.emplace(p->id, p);
+}
+
 SymbolPrototypePtr GameDeck::GetPrototype(int id) const {
-    for (const auto& p : Prototypes)
-        if (p->id == id) return p;
-    return nullptr;
+    auto it = _byId.find(id);
+    return it == _byId.end() ? nullptr : it->second;
 }
 
 SymbolPtr GameDeck::CreateSymbol(int dataId, int instId) {
@@ -143,6 +148,7 @@ void GameDeck::OnSave(JsonStreamWriter& w) {
 void GameDeck::OnLoad(JsonStreamReader& r) {
     r.Property("alloc", _instIdAlloc);
     Prototypes.clear();
+    _byId.clear();
     r.Array("prototype", Prototypes, [&r, this]() -> SymbolPrototypePtr {
         int id = 0;
         r.Property("id", id);
@@ -151,6 +157,7 @@ void GameDeck::OnLoad(JsonStreamReader& r) {
             throw std::runtime_error("saved symbol " + std::to_string(id) + " is not in the table");
         return CreatePrototype(*row);
     });
+    IndexPrototypes();
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Symbol.h"
@@ -62,7 +63,11 @@ class GameDeck : public IJsonSerializer {
     // Maps each prototype's config tree onto the record of the class it names.
     void BuildConfigs(const ClassEntry& entry);
 
+    // Prototypes by id (the first of each id), rebuilt whenever the list is.
+    void IndexPrototypes();
+
     static inline GameDeck* _instance = nullptr;
+    std::unordered_map<int, SymbolPrototypePtr> _byId;
     std::vector<ClassEntry> _classOrder;
     std::map<std::string, size_t> _classes;
     int _instIdAlloc = 1;
