@@ -139,28 +139,28 @@ Routine TweenFloat(float from, float to, float seconds, Ease ease, std::function
     }
 }
 
-Routine TweenMove(UiNode& n, Vec2 to, float seconds, Ease ease, EaseParams p) {
+namespace {
+// Moves one Vec2 member of a node (its position or its scale) while the node lives.
+Routine TweenNodeVec2(UiNode& n, Vec2 UiNode::*member, Vec2 to, float seconds, Ease ease,
+                      EaseParams p) {
     const NodeRef ref(n);
-    const Vec2 from = n.Position;
+    const Vec2 from = n.*member;
     const EaseTimer timer(seconds, ease, p, false);
     while (UiNode* node = ref.Get()) {
         const bool finished = timer.Finished();
-        node->Position = Lerp(from, to, timer.Progress());
+        node->*member = Lerp(from, to, timer.Progress());
         if (finished) co_return;
         co_await NextFrame{};
     }
 }
+}  // namespace
+
+Routine TweenMove(UiNode& n, Vec2 to, float seconds, Ease ease, EaseParams p) {
+    return TweenNodeVec2(n, &UiNode::Position, to, seconds, ease, p);
+}
 
 Routine TweenScale(UiNode& n, Vec2 to, float seconds, Ease ease, EaseParams p) {
-    const NodeRef ref(n);
-    const Vec2 from = n.Scale;
-    const EaseTimer timer(seconds, ease, p, false);
-    while (UiNode* node = ref.Get()) {
-        const bool finished = timer.Finished();
-        node->Scale = Lerp(from, to, timer.Progress());
-        if (finished) co_return;
-        co_await NextFrame{};
-    }
+    return TweenNodeVec2(n, &UiNode::Scale, to, seconds, ease, p);
 }
 
 Routine TweenAlpha(UiNode& n, float to, float seconds, Ease ease, bool realTime) {
