@@ -79,6 +79,11 @@ class IAnalytics {
     virtual void OnUnlockLevel(const std::string& level) {}
     virtual void OnSymbolPick(const std::vector<int>& options, int result) {}
     virtual void OnSymbolPass(const std::vector<int>& options) {}
+    // The player's own actions on the play screens and the menu.
+    virtual void OnLevelChoose(const std::string& level) {}
+    virtual void OnUseRemove(const std::string& name) {}
+    virtual void OnUseItem(const std::string& name) {}
+    virtual void OnUseReroll() {}
 };
 
 class ISceneLoader {

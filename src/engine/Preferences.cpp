@@ -49,10 +49,11 @@ void Preferences::AttachFile(const std::filesystem::path& file) {
     if (!in) return;
     try {
         auto tree = nlohmann::json::parse(in);
-        for (auto& [k, v] : tree.value("int", nlohmann::json::object()).items())
-            _ints[k] = v.get<int>();
-        for (auto& [k, v] : tree.value("text", nlohmann::json::object()).items())
-            _texts[k] = v.get<std::string>();
+        // Named copies: items() of a temporary walks a destroyed object.
+        const auto ints = tree.value("int", nlohmann::json::object());
+        const auto texts = tree.value("text", nlohmann::json::object());
+        for (const auto& [k, v] : ints.items()) _ints[k] = v.get<int>();
+        for (const auto& [k, v] : texts.items()) _texts[k] = v.get<std::string>();
     } catch (const std::exception& e) {
         spdlog::warn("Preferences in {} are unreadable, using defaults: {}", file.string(),
                      e.what());

@@ -68,6 +68,8 @@ class Reader {
                 ReadButton(*node, v, path);
             else if (key == "animator")
                 ReadAnimator(*node, v, path);
+            else if (key == "scroll")
+                ReadScroll(*node, v, path);
             else if (key == "fields") {
                 if (!v.is_object()) Fail(path, "'fields' must be an object");
                 node->FieldsJson = v;
@@ -230,6 +232,33 @@ class Reader {
         RequireObject(v, path, "animator");
         node.Animator.emplace();
         if (!v.empty()) Fail(path, fmt::format("unknown key 'animator.{}'", v.begin().key()));
+    }
+
+    void ReadScroll(UiNode& node, const Json& v, const std::string& path) const {
+        RequireObject(v, path, "scroll");
+        auto& scroll = node.Scroll.emplace();
+        scroll.Attach(&node);
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "axis") {
+                const auto axis = ReadString(*it, path, "scroll.axis");
+                if (axis == "horizontal")
+                    scroll.axis = UiScroll::Axis::Horizontal;
+                else if (axis == "vertical")
+                    scroll.axis = UiScroll::Axis::Vertical;
+                else
+                    Fail(path, "'scroll.axis' must be \"horizontal\" or \"vertical\"");
+            } else if (key == "paged") {
+                scroll.paged = ReadBool(*it, path, "scroll.paged");
+            } else if (key == "page") {
+                if (!it->is_number()) Fail(path, "'scroll.page' must be a number");
+                scroll.pageSize = it->get<float>();
+            } else if (key == "scrollbar") {
+                scroll.scrollBar = ReadBool(*it, path, "scroll.scrollbar");
+            } else {
+                Fail(path, fmt::format("unknown key 'scroll.{}'", key));
+            }
+        }
     }
 
     std::string _source;

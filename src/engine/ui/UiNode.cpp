@@ -125,6 +125,11 @@ UiNodePtr UiNode::CloneInto(UiNode* parent) const {
         copy->Button->interactable = Button->interactable;
     }
     if (Animator) copy->Animator.emplace();
+    if (Scroll) {
+        copy->Scroll = Scroll;
+        copy->Scroll->OnPageCentered = nullptr;
+        copy->Scroll->Attach(copy.get());
+    }
     copy->FieldsJson = FieldsJson;
     copy->_active = _active;
     copy->_parent = parent;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRichText.h"
+#include "engine/ui/UiScroll.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTypes.h"
 
@@ -47,6 +48,7 @@ class UiNode : public std::enable_shared_from_this<UiNode> {
     std::optional<UiRichText> Rich;
     std::optional<UiButton> Button;
     std::optional<UiAnimator> Animator;
+    std::optional<UiScroll> Scroll;
     // Panel settings from the layout's "fields" (an object, or null when none).
     nlohmann::ordered_json FieldsJson;
 
