@@ -5,6 +5,7 @@
 #include "core/GameSession.h"
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
+#include "data/LevelTable.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
@@ -17,6 +18,7 @@
 #include "ui/PanelDebug.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelOption.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelVersion.h"
@@ -96,6 +98,7 @@ void MainScene::CreatePopups() {
     _screens.Task = _task.get();
     _win = std::make_unique<PanelWin>(mount("PanelWin"));
     _screens.Win = _win.get();
+    _option = std::make_unique<PanelOption>(mount("PanelOption"));
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
@@ -123,10 +126,13 @@ void MainScene::InstallScreens() {
 
 void MainScene::StartRun() {
     auto& ar = ArchiveManager::Archive();
-    if (!ar.playing) {
-        // No menu yet: every new run is a run of the first level.
-        ar.level = FirstLevel;
-        ar.playing = false;
+    const auto* levels = GameTables::Instance().GetTable<LevelTable>();
+    if (!ar.playing && levels && !levels->Find(ar.level)) {
+        // The menu records the chosen level; opened without one (or with the -1 a won level
+        // leaves for the menu), the first level is played.
+        const int level = levels->Table.empty() ? FirstLevel : levels->Table.front().id;
+        spdlog::info("No level chosen ({}); a new run of level {} starts", ar.level, level);
+        ar.level = level;
         ArchiveManager::Save();
     }
     _session = std::make_unique<GameSession>();
@@ -153,6 +159,7 @@ void MainScene::OnExit() {
     _waiting.reset();
     _message.reset();
     _debug.reset();
+    _option.reset();
     _win.reset();
     _task.reset();
     _choose.reset();
@@ -192,7 +199,7 @@ void MainScene::LoadScene(const std::string& name) {
     } else if (scenes.Has(name)) {
         scenes.LoadScene(name);
     } else {
-        spdlog::info("The run is over; a new run of level {} starts", FirstLevel);
+        spdlog::info("The run is over and there is no menu; a new run starts");
         scenes.LoadScene(SceneName);
     }
 }
