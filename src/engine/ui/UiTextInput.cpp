@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/UiNode.h"
 #include "engine/ui/Utf8.h"
 
 namespace com::ostrune::fennicrest {
@@ -110,6 +111,28 @@ void UiTextInput::Home(bool extendSelection) {
 
 void UiTextInput::End(bool extendSelection) {
     SetCaret(Length(), extendSelection);
+}
+
+std::string UiTextInput::DisplayText() const {
+    if (ShowsPlaceholder()) return placeholder;
+    std::string out;
+    for (int i = 0; i < Length(); ++i) {
+        if (i == _caret) out += _composition;
+        AppendUtf8(out, _chars[i]);
+    }
+    if (_caret == Length()) out += _composition;
+    return out;
+}
+
+int UiTextInput::DisplayCaret() const {
+    if (ShowsPlaceholder()) return 0;
+    return _caret + static_cast<int>(DecodeUtf8(_composition).size());
+}
+
+void SyncInputLabel(UiNode& node) {
+    if (!node.TextInput || !node.Text) return;
+    std::string shown = node.TextInput->DisplayText();
+    if (node.Text->text != shown) node.Text->text = std::move(shown);
 }
 
 void UiTextInput::Commit() {

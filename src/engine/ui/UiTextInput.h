@@ -10,7 +10,11 @@ namespace com::ostrune::fennicrest {
 // character. The node's UiText (if any) shows the text; the renderer draws caret, selection
 // and composition from here.
 //
-// Layout: "input": {"maxLength": n, "filter": "none"|"idcard", "placeholder": "..."}
+// The node needs a button too, so that presses reach it (a press focuses the field).
+//
+// Layout: "input": {"maxLength": n, "filter": "none"|"idcard"}
+class UiNode;
+
 class UiTextInput {
   public:
     enum class Filter {
@@ -53,6 +57,12 @@ class UiTextInput {
     const std::string& Composition() const { return _composition; }
     void SetComposition(std::string_view utf8) { _composition = utf8; }
 
+    // What the field shows: the text with the composition at the caret; the placeholder when
+    // both are empty (ShowsPlaceholder). DisplayCaret is the caret's character index in it.
+    std::string DisplayText() const;
+    int DisplayCaret() const;
+    bool ShowsPlaceholder() const { return _chars.empty() && _composition.empty(); }
+
   private:
     void InsertChars(std::string_view utf8);
     void EraseSelection();
@@ -66,5 +76,8 @@ class UiTextInput {
     int _anchor = 0;
     bool _focused = false;
 };
+
+// Puts the field's display text into the node's label (before it is laid out or drawn).
+void SyncInputLabel(UiNode& node);
 
 }  // namespace com::ostrune::fennicrest
