@@ -100,6 +100,7 @@ WebResponse Perform(const Job& job) {
             response.error = "HTTP status " + std::to_string(response.status);
     } else {
         response.text.clear();
+        response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
         response.error = errorText[0] ? errorText : curl_easy_strerror(result);
     }
     curl_slist_free_all(headers);

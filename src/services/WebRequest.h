@@ -23,9 +23,10 @@ struct WebRequestOptions {
 struct WebResponse {
     // An HTTP answer arrived (whatever its status). False: no answer, see `error`.
     bool transportOk = false;
-    long status = 0;    // HTTP status; 0 without an answer
-    std::string text;   // the answer's body
-    std::string error;  // why there is no answer; empty otherwise
+    long status = 0;        // HTTP status; 0 without an answer
+    std::string text;       // the answer's body
+    std::string error;      // why there is no answer, or the HTTP status when not 2xx
+    bool timedOut = false;  // no answer within the time limit
     // An answer with a 2xx status.
     bool Succeeded() const { return transportOk && status >= 200 && status < 300; }
 };

@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--key", options.keyFile, "TLS private key file (PEM); needs --cert")
         ->check(CLI::ExistingFile);
-    app.add_option("--games", games, "Accepted game codes (default: the game's settings)");
+    app.add_option("--games", games,
+                   "Accepted game codes, comma-separated (default: the game's settings)")
+        ->delimiter(',');
     app.add_option("--settings", settingsFile, "Settings file the default game code comes from")
         ->capture_default_str();
     app.add_option("--rate", options.ratePerMinute, "Requests per minute per address (0: no limit)")
