@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/PlayScreens.h"
+#include "services/LoginTypes.h"
+
+namespace com::ostrune::fennicrest {
+
+// The one place told of the game's noteworthy moments. Nothing is delivered anywhere: only the
+// player's TapDB identification at a login leaves the device. The hooks about a level first
+// refresh the archive's level statistics from the running game, which the archive then saves.
+// Process-wide; every scene's screens report to it.
+class AnalyticsManager : public IAnalytics {
+  public:
+    static constexpr const char* DevChannel = "DEV";
+
+    static AnalyticsManager& Instance();
+
+    // The start-up flow's step.
+    void Init() { _initialized = true; }
+    bool Initialized() const { return _initialized; }
+
+    // The distribution channel handed to TapDB: "DEV" on the desktop, else the package's.
+    static std::string GetChannel();
+    // The package's channel reader, reached through the bridge to the phone's runtime; a phone
+    // build installs it. It may throw.
+    static inline std::function<std::string()> ChannelReader;
+
+    void OnLoginStart(ProfileType type) {}
+    void OnLoginSuccess(const std::string& profileId, ProfileType type, const std::string& nickName,
+                        Gender sex, int age);
+    void OnLoginFail(ProfileType type, LoginResult result) {}
+    void OnRegistSuccess(const std::string& profileId, ProfileType type,
+                         const std::string& nickName, Gender sex, int age) {}
+
+    void OnPageBegin(const std::string& page) override {}
+    void OnPageEnd(const std::string& page) override {}
+    void OnLevelChoose(const std::string& level) override {}
+
+    void OnLevelBegin() override { BuildLevelParams(); }
+    void OnTaskBegin() override { BuildLevelParams(); }
+    void OnTaskEnd() override { BuildLevelParams(); }
+    void OnRevival() override { BuildLevelParams(); }
+    void OnLevelEnd(const std::string& reason) override { BuildLevelParams(); }
+    void OnUnlockLevel(const std::string& level) override { BuildLevelParams(); }
+    void OnUseRemove(const std::string& name) override { BuildLevelParams(); }
+    void OnUseItem(const std::string& name) override { BuildLevelParams(); }
+    void OnUseReroll() override { BuildLevelParams(); }
+    void OnSymbolPick(const std::vector<int>& options, int pick) override { BuildLevelParams(); }
+    void OnSymbolPass(const std::vector<int>& options) override { BuildLevelParams(); }
+
+    void OnVideoRequest(const std::string& src) { BuildLevelParams(); }
+    void OnVideoNone(const std::string& src) { BuildLevelParams(); }
+    void OnVideoOK(const std::string& src, int playTime) { BuildLevelParams(); }
+    void OnVideoExit(const std::string& src, int playTime) { BuildLevelParams(); }
+
+    // Points the current screens' analytics at this service (a scene installing its screens).
+    static void Install();
+
+  private:
+    AnalyticsManager() = default;
+    // The running game's money, level time, marks, task and tokens into the archive's level
+    // statistics; nothing outside the game scene.
+    void BuildLevelParams();
+
+    bool _initialized = false;
+};
+
+}  // namespace com::ostrune::fennicrest
