@@ -28,33 +28,41 @@ class AnalyticsManager : public IAnalytics {
     // build installs it. It may throw.
     static inline std::function<std::string()> ChannelReader;
 
-    void OnLoginStart(ProfileType type) {}
+    void OnLoginStart(ProfileType type);
     void OnLoginSuccess(const std::string& profileId, ProfileType type, const std::string& nickName,
                         Gender sex, int age);
-    void OnLoginFail(ProfileType type, LoginResult result) {}
+    void OnLoginFail(ProfileType type, LoginResult result);
     void OnRegistSuccess(const std::string& profileId, ProfileType type,
-                         const std::string& nickName, Gender sex, int age) {}
+                         const std::string& nickName, Gender sex, int age);
 
-    void OnPageBegin(const std::string& page) override {}
-    void OnPageEnd(const std::string& page) override {}
-    void OnLevelChoose(const std::string& level) override {}
+    void OnPageBegin(const std::string& page) override;
+    void OnPageEnd(const std::string& page) override;
+    void OnLevelChoose(const std::string& level) override;
 
-    void OnLevelBegin() override { BuildLevelParams(); }
-    void OnTaskBegin() override { BuildLevelParams(); }
-    void OnTaskEnd() override { BuildLevelParams(); }
-    void OnRevival() override { BuildLevelParams(); }
-    void OnLevelEnd(const std::string& reason) override { BuildLevelParams(); }
-    void OnUnlockLevel(const std::string& level) override { BuildLevelParams(); }
-    void OnUseRemove(const std::string& name) override { BuildLevelParams(); }
-    void OnUseItem(const std::string& name) override { BuildLevelParams(); }
-    void OnUseReroll() override { BuildLevelParams(); }
-    void OnSymbolPick(const std::vector<int>& options, int pick) override { BuildLevelParams(); }
-    void OnSymbolPass(const std::vector<int>& options) override { BuildLevelParams(); }
+    // With a statistics refresh.
+    void OnLevelBegin() override;
+    void OnTaskBegin() override;
+    void OnTaskEnd() override;
+    void OnRevival() override;
+    void OnLevelEnd(const std::string& reason) override;
+    void OnUnlockLevel(const std::string& level) override;
+    void OnUseRemove(const std::string& name) override;
+    void OnUseItem(const std::string& name) override;
+    void OnUseReroll() override;
+    void OnSymbolPick(const std::vector<int>& options, int pick) override;
+    void OnSymbolPass(const std::vector<int>& options) override;
+    void OnVideoRequest(const std::string& src);
+    void OnVideoNone(const std::string& src);
+    void OnVideoOK(const std::string& src, int playTime);
+    void OnVideoExit(const std::string& src, int playTime);
 
-    void OnVideoRequest(const std::string& src) { BuildLevelParams(); }
-    void OnVideoNone(const std::string& src) { BuildLevelParams(); }
-    void OnVideoOK(const std::string& src, int playTime) { BuildLevelParams(); }
-    void OnVideoExit(const std::string& src, int playTime) { BuildLevelParams(); }
+    // One hook call as tests and tools see it: the hook's name and its arguments as text.
+    struct Event {
+        std::string hook;
+        std::vector<std::string> args;
+    };
+    // Told of every hook call, in memory only (nothing is delivered anywhere).
+    std::function<void(const Event&)> Observer;
 
     // Points the current screens' analytics at this service (a scene installing its screens).
     static void Install();
@@ -64,6 +72,7 @@ class AnalyticsManager : public IAnalytics {
     // The running game's money, level time, marks, task and tokens into the archive's level
     // statistics; nothing outside the game scene.
     void BuildLevelParams();
+    void Tell(const char* hook, std::vector<std::string> args = {});
 
     bool _initialized = false;
 };
