@@ -5,8 +5,10 @@
 namespace com::ostrune::fennicrest {
 
 bool GameInitializer::Check(const std::string& scene) {
-    if (!_ready && scene != SplashScene) {
-        SceneManager::Instance().LoadScene(SplashScene);
+    // Without a start screen (tests of one scene) there is nowhere to forward to.
+    auto& scenes = SceneManager::Instance();
+    if (!_ready && scene != SplashScene && scenes.Has(SplashScene)) {
+        scenes.LoadScene(SplashScene);
         return false;
     }
     _ready = true;

@@ -50,9 +50,9 @@ PanelAccount::~PanelAccount() {
 void PanelAccount::PopUp() {
     _root->SetActive(true);
     SetLabel(_lbName, StringTable::Format(TextName, PanelLogin::LoginNickName));
-    const int type = PanelLogin::LoginType == ProfileType::TapTap ? TextTapTap
+    const int type = PanelLogin::LoginType == ProfileType::TapTap  ? TextTapTap
                      : PanelLogin::LoginType == ProfileType::Apple ? TextApple
-                                                                    : TextGuest;
+                                                                   : TextGuest;
     SetLabel(_lbType, StringTable::Get(type));
 }
 

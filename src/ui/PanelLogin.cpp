@@ -40,7 +40,8 @@ PresetAccount Preset() {
 }
 
 UiTextInput& Field(UiNode& node) {
-    if (!node.TextInput) throw std::runtime_error("layout PanelLogin: " + node.Path() + " is no text field");
+    if (!node.TextInput)
+        throw std::runtime_error("layout PanelLogin: " + node.Path() + " is no text field");
     return *node.TextInput;
 }
 
@@ -123,9 +124,10 @@ void PanelLogin::OnSubmit() {
 Routine PanelLogin::ProcessVerify(std::string name, std::string idCard) {
     _btSubmit->Button->interactable = false;
     const auto& settings = Settings::Instance();
-    auto request = WebRequest::Post(settings.VerificationUrl(), {{"name", std::move(name)},
-                                                                 {"idCard", std::move(idCard)},
-                                                                 {"game", settings.VerificationGame()}});
+    auto request =
+        WebRequest::Post(settings.VerificationUrl(), {{"name", std::move(name)},
+                                                      {"idCard", std::move(idCard)},
+                                                      {"game", settings.VerificationGame()}});
     co_await request;
     _btSubmit->Button->interactable = true;
     const WebResponse& answer = request->Result;

@@ -21,7 +21,8 @@ PanelPolicy::PanelPolicy(UiNode& root, std::vector<LinkData> links)
     _lbContent = &settings.Node("_lbContent");
     auto file = settings.Strings("_file");
     _file = file.empty() ? "Docs/policy" : file.front();
-    if (!_lbContent->Rich) throw std::runtime_error("layout PanelPolicy: _lbContent needs rich text");
+    if (!_lbContent->Rich)
+        throw std::runtime_error("layout PanelPolicy: _lbContent needs rich text");
     Instance = this;
 
     _root->Position = Vec2{0, 0};

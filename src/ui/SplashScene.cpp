@@ -6,6 +6,7 @@
 #include "data/GameTables.h"
 #include "data/StringTable.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
 #include "services/AdManager.h"
@@ -15,7 +16,6 @@
 #include "services/CallbackYield.h"
 #include "services/Settings.h"
 #include "services/TapTapManager.h"
-#include "engine/Input.h"
 #include "ui/CollectionPanel.h"
 #include "ui/GameInitializer.h"
 #include "ui/PanelAge.h"
@@ -42,7 +42,8 @@ UiNode& Required(UiNode& root, const char* path) {
 
 std::vector<PanelPolicy::LinkData> PolicyLinks() {
     std::vector<PanelPolicy::LinkData> links;
-    for (const auto& link : Settings::Instance().PolicyLinks()) links.push_back({link.id, link.url});
+    for (const auto& link : Settings::Instance().PolicyLinks())
+        links.push_back({link.id, link.url});
     return links;
 }
 
@@ -86,8 +87,8 @@ Routine SplashController::ProcessStart() {
         co_await NextFrame{};
         PanelWaiting::Show();
         const auto& settings = Settings::Instance();
-        TapTapManager::Instance().Init({settings.TapTapClientId(), settings.TapTapClientToken(),
-                                        settings.TapTapServerUrl()});
+        TapTapManager::Instance().Init(
+            {settings.TapTapClientId(), settings.TapTapClientToken(), settings.TapTapServerUrl()});
         co_await NextFrame{};
         AnalyticsManager::Instance().Init();
         co_await NextFrame{};
@@ -149,7 +150,8 @@ void SplashController::OnGuest() {
 void SplashController::OnTaptap() {
     AnalyticsManager::Instance().OnLoginStart(ProfileType::TapTap);
     auto& taptap = TapTapManager::Instance();
-    if (!taptap.Available()) PanelMessage::ShowTip(StringTable::Get(TapTapManager::UnavailableTextId));
+    if (!taptap.Available())
+        PanelMessage::ShowTip(StringTable::Get(TapTapManager::UnavailableTextId));
     taptap.LoginAsync([this](LoginResult result) {
         if (result == LoginResult::Regist || result == LoginResult::Login)
             OnLoginSuccess(ProfileType::TapTap, result);
@@ -191,6 +193,10 @@ SplashScene::SplashScene(Options options) : _options(std::move(options)) {
 SplashScene::~SplashScene() {
     OnExit();
     if (Instance == this) Instance = nullptr;
+}
+
+void SplashScene::Register() {
+    Register(Options{});
 }
 
 void SplashScene::Register(Options options) {
@@ -245,7 +251,8 @@ void SplashScene::UpdateAutoplay(double dt) {
         PressNode(*submit);
         return;
     }
-    if (UiNode* guest = Root().Find("SplashScene/buttons/guest"); guest && guest->ActiveInHierarchy())
+    if (UiNode* guest = Root().Find("SplashScene/buttons/guest");
+        guest && guest->ActiveInHierarchy())
         PressNode(*guest);
 }
 

@@ -74,7 +74,8 @@ class SplashScene : public Scene {
     void Update(double dt) override;
     void OnExit() override;
 
-    static void Register(Options options = {});
+    static void Register();
+    static void Register(Options options);
 
     SplashController& Controller() { return *_controller; }
     PanelLogin& Login() { return *_login; }

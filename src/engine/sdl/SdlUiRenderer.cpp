@@ -310,9 +310,21 @@ void SdlUiRenderer::DrawSliced(SDL_Texture* texture, const SpriteFrame& f, const
     const float ys[4] = {rect.y + rect.h, rect.y + rect.h - t, rect.y + b, rect.y};
     const int sx[4] = {f.x, f.x + f.left, f.x + f.w - f.right, f.x + f.w};
     const int sy[4] = {f.y, f.y + f.top, f.y + f.h - f.bottom, f.y + f.h};
+    // Source spans per column and row. Borders that fill the sprite leave no middle: the pixel
+    // line at the seam stretches instead, so a rect larger than the sprite shows no gap.
+    int sx0[3] = {sx[0], sx[1], sx[2]}, sw[3] = {sx[1] - sx[0], sx[2] - sx[1], sx[3] - sx[2]};
+    int sy0[3] = {sy[0], sy[1], sy[2]}, sh[3] = {sy[1] - sy[0], sy[2] - sy[1], sy[3] - sy[2]};
+    if (sw[1] <= 0 && f.w > 0) {
+        sx0[1] = std::clamp(sx[1] - 1, f.x, f.x + f.w - 1);
+        sw[1] = 1;
+    }
+    if (sh[1] <= 0 && f.h > 0) {
+        sy0[1] = std::clamp(sy[1] - 1, f.y, f.y + f.h - 1);
+        sh[1] = 1;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_Rect source{sx0[col], sy0[row], sw[col], sh[row]};
             const LocalRect part{xs[col], ys[row + 1], xs[col + 1] - xs[col],
                                  ys[row] - ys[row + 1]};
             if (source.w <= 0 || source.h <= 0 || part.w <= 0 || part.h <= 0) continue;
