@@ -7,6 +7,7 @@
 #include "core/HeadlessScreens.h"
 #include "core/PlayScreens.h"
 #include "engine/Scene.h"
+#include "ui/AccountPopups.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -21,6 +22,10 @@ class PanelOption;
 class PanelMessage;
 class PanelWaiting;
 class PanelDebug;
+class PanelDetail;
+class PanelItem;
+class PanelPackage;
+class PanelBook;
 class PanelVersion;
 class BgmPlayer;
 
@@ -101,6 +106,11 @@ class MainScene : public Scene, public ISceneLoader {
     std::unique_ptr<PanelTask> _task;
     std::unique_ptr<PanelWin> _win;
     std::unique_ptr<PanelOption> _option;
+    AccountPopups _accountPopups;
+    std::unique_ptr<PanelPackage> _package;
+    std::unique_ptr<PanelItem> _item;
+    std::unique_ptr<PanelBook> _book;
+    std::unique_ptr<PanelDetail> _detail;
     std::unique_ptr<PanelDebug> _debug;
     std::unique_ptr<PanelMessage> _message;
     std::unique_ptr<PanelWaiting> _waiting;

@@ -4,6 +4,7 @@
 
 #include "engine/ui/UiLayout.h"
 #include "services/AudioManager.h"
+#include "ui/GameInitializer.h"
 #include "ui/MainScene.h"
 #include "ui/PanelDebug.h"
 #include "ui/PanelMenu.h"
@@ -49,6 +50,7 @@ void MenuScene::Register(Options options) {
 }
 
 void MenuScene::OnEnter() {
+    if (!GameInitializer::Check(SceneName)) return;
     MainScene::EnsureServices(_options.tablesDir);
     // No start-up scene initialises the audio yet; whichever screen comes first does.
     AudioManager::Instance().Initialize();
@@ -56,6 +58,7 @@ void MenuScene::OnEnter() {
     UiNode& popups = Slot(layout, "Popups");
     _menu = std::make_unique<PanelMenu>(Mount(Slot(layout, "PanelMenu"), "PanelMenu"));
     _option = std::make_unique<PanelOption>(Mount(popups, "PanelOption"));
+    _accountPopups.Mount(popups);
     _debug = std::make_unique<PanelDebug>(Mount(popups, "PanelDebug"));
     _message = std::make_unique<PanelMessage>(Mount(popups, "PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(Mount(popups, "PanelWaiting"));
@@ -68,6 +71,7 @@ void MenuScene::OnExit() {
     _waiting.reset();
     _message.reset();
     _debug.reset();
+    _accountPopups.Reset();
     _option.reset();
     _menu.reset();
 }

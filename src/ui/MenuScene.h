@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "ui/AccountPopups.h"
 #include "ui/Autoplay.h"
 
 namespace com::ostrune::fennicrest {
@@ -56,6 +57,7 @@ class MenuScene : public Scene {
     Options _options;
     std::unique_ptr<PanelMenu> _menu;
     std::unique_ptr<PanelOption> _option;
+    AccountPopups _accountPopups;
     std::unique_ptr<PanelDebug> _debug;
     std::unique_ptr<PanelMessage> _message;
     std::unique_ptr<PanelWaiting> _waiting;

@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "save/ArchiveManager.h"
 #include "ui/CollectionPanel.h"
+#include "ui/PanelBook.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelOption.h"
 
@@ -76,7 +77,9 @@ PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemB
         });
     if (_btTask->Button) _btTask->Button->SetHandler([this] { OnTaskClick(); });
     if (_btBook->Button)
-        _btBook->Button->SetHandler([this] { OpenBookLater([this] { BindBandage(); }); });
+        _btBook->Button->SetHandler([this] {
+            if (auto* book = PanelBook::Instance) book->Popup([this] { BindBandage(); });
+        });
 }
 
 PanelCoin::~PanelCoin() {

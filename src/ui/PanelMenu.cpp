@@ -16,6 +16,7 @@
 #include "services/AudioManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/PanelLogin.h"
 #include "ui/PanelOption.h"
 
 namespace com::ostrune::fennicrest {
@@ -160,7 +161,8 @@ void PanelMenu::OnNewGame() {
     const int target = TargetLevel(ar);
     const auto& rows = LevelRows();
     EnsurePages(rows.size());
-    const bool everyLevel = Shigmma && Shigmma();
+    // The preset guest account sees every level.
+    const bool everyLevel = PanelLogin::Shigmma();
     int centre = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
         const auto& row = rows[k];

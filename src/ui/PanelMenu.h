@@ -22,9 +22,6 @@ class PanelMenu {
     static constexpr const char* PageName = "menu";
 
     static inline PanelMenu* Instance = nullptr;
-    // Whether the preset guest account is signed in (every level then opens); set by the login
-    // work, read as false while unset.
-    static inline std::function<bool()> Shigmma;
 
     // `root` is the panel's layout root, already placed in the scene.
     explicit PanelMenu(UiNode& root);

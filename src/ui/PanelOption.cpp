@@ -12,8 +12,10 @@
 #include "services/AudioManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/PanelAccount.h"
 #include "ui/PanelDebug.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelPolicy.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -144,15 +146,15 @@ void PanelOption::OnAnim() {
 }
 
 void PanelOption::OnAccount() {
-    if (OpenAccount)
-        OpenAccount();
+    if (PanelAccount::Instance)
+        PanelAccount::Instance->PopUp();
     else
         PanelMessage::ShowTip(StringTable::Get(AccountMissingTextId));
 }
 
 void PanelOption::OnPolicy() {
-    if (OpenPolicy)
-        OpenPolicy();
+    if (PanelPolicy::Instance)
+        PanelPolicy::Instance->Popup(nullptr);
     else
         PanelMessage::ShowTip(StringTable::Get(PolicyMissingTextId));
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,17 +18,14 @@ class PanelOption {
     static constexpr int BackToMenuTextId = 18;
     static constexpr int ResetTextId = 19;
     static constexpr int ResetQuestionTextId = 20;
-    // Tips while the account and policy popups are not part of the game yet.
-    static constexpr int AccountMissingTextId = 128;
-    static constexpr int PolicyMissingTextId = 129;
+    // Tips in a scene without the account or policy popup.
+    static constexpr int AccountMissingTextId = 148;
+    static constexpr int PolicyMissingTextId = 149;
     // Presses of the hidden debug button beyond which the debug panel opens, unless the layout
     // sets "_debugClicks".
     static constexpr int DefaultDebugClicks = 10;
 
     static inline PanelOption* Instance = nullptr;
-    // The account and policy popups, filled in by the start-up work once they exist.
-    static inline std::function<void()> OpenAccount;
-    static inline std::function<void()> OpenPolicy;
 
     // The stored switches; on exactly when the stored value is 1.
     static bool ShowAnimation();

@@ -85,9 +85,6 @@ class MenuFixture : public ::testing::Test {
         App::SetDataFolder({});
         AudioManager::Reset();
         PlayScreens::RestoreDefaults();
-        PanelMenu::Shigmma = nullptr;
-        PanelOption::OpenAccount = nullptr;
-        PanelOption::OpenPolicy = nullptr;
         Scheduler::Instance().SetTimeScale(1);
         Preferences::Instance().DeleteAll();
         Preferences::Instance().SetInt("ShowAnimation", 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/MenuFixture.h"
+#include "ui/PanelLogin.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -134,7 +135,9 @@ TEST_F(PanelMenuTest, ThePageControlsHideAtTheEnds) {
 }
 
 TEST_F(PanelMenuTest, ThePresetGuestAccountOpensEveryLevel) {
-    PanelMenu::Shigmma = [] { return true; };
+    // The shipped settings' preset account, as its login leaves it.
+    PanelLogin::SetNativeAccount("guest_fennicrest_qa");
+    ASSERT_TRUE(PanelLogin::Shigmma());
     Launch();
     OpenChoice();
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(Unlocked(k)) << k;

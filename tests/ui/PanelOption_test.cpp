@@ -149,23 +149,21 @@ TEST_F(PanelOptionTest, TheHiddenDebugAccessCountsFromEachOpening) {
     EXPECT_TRUE(PanelDebug::Instance->Root().Active());
 }
 
-TEST_F(PanelOptionTest, AccountAndPolicyShowATipUntilTheirPopupsExist) {
+TEST_F(PanelOptionTest, AccountAndPolicyOpenTheirPopups) {
     Launch();
     OpenFromMenu();
-    const std::string tip = popups + "PanelMessage/tip";
     ASSERT_TRUE(Press(At("account")));
-    ASSERT_TRUE(Visible(tip));
-    EXPECT_EQ(Text(tip + "/text"), "账号管理暂未开放");
+    EXPECT_TRUE(Visible(popups + "PanelAccount"));
+    EXPECT_EQ(Text(At("account/text")), "账号");
     ASSERT_TRUE(Press(At("policy")));
-    EXPECT_EQ(Text(tip + "/text"), "隐私政策暂未开放");
+    EXPECT_TRUE(Visible(popups + "PanelPolicy"));
+}
 
-    int account = 0, policy = 0;
-    PanelOption::OpenAccount = [&] { ++account; };
-    PanelOption::OpenPolicy = [&] { ++policy; };
+TEST_F(PanelOptionTest, DuringPlayTheAccountPopupOpensToo) {
+    Launch();
+    OpenFromPlay();
     ASSERT_TRUE(Press(At("account")));
-    ASSERT_TRUE(Press(At("policy")));
-    EXPECT_EQ(account, 1);
-    EXPECT_EQ(policy, 1);
+    EXPECT_TRUE(Visible(popups + "PanelAccount"));
 }
 
 }  // namespace
