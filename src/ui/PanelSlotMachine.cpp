@@ -16,6 +16,7 @@
 #include "ui/PanelCoin.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelItemBar.h"
+#include "ui/PanelOption.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -24,7 +25,7 @@ namespace {
 constexpr int TurnTextId = 9;
 
 bool ShowAnimation() {
-    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+    return PanelOption::ShowAnimation();
 }
 
 void ApplyLabel(UiNode* node, const CellLabel& label) {

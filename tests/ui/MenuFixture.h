@@ -17,6 +17,7 @@
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/headless/HeadlessApp.h"
@@ -77,6 +78,7 @@ class MenuFixture : public ::testing::Test {
         GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
         Preferences::Instance().DeleteAll();
         AudioManager::Reset();
+        EngineRandom::Instance().Seed(5);
     }
     void TearDown() override {
         app.reset();

@@ -96,13 +96,14 @@ TEST_F(MenuSceneTest, TheEndOfARunComesBackToTheMenu) {
     const auto& ar = ArchiveManager::Archive();
     EXPECT_FALSE(ar.playing);
     EXPECT_FALSE(Visible(std::string(Menu) + "title/buttons/continue"));
-    // A won level that opened the next one leaves -1: the choice opens on the new level.
-    if (ar.level == -1) {
-        EXPECT_TRUE(Visible(std::string(Menu) + "levels"));
-        EXPECT_EQ(MenuPanel().CentredPage(), 1);
-    } else {
-        EXPECT_FALSE(Visible(std::string(Menu) + "levels"));
-    }
+    // This seed wins level 1, which opens level 2: the archive's -1 makes the choice open by
+    // itself on the new level.
+    ASSERT_EQ(ar.unlockLevels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ar.level, -1);
+    ASSERT_TRUE(Visible(std::string(Menu) + "levels"));
+    EXPECT_EQ(MenuPanel().CentredPage(), 1);
+    EXPECT_TRUE(PageNode(1, "new").Active());
+    EXPECT_TRUE(PageNode(1, "bt").Active());
 }
 
 TEST_F(MenuSceneTest, AutoplayStartsTheLevelFromTheMenuAndStopsWhenTheMenuIsBack) {
