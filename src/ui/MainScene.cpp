@@ -9,8 +9,10 @@
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/BgmPlayer.h"
+#include "services/Overlays.h"
 #include "ui/Autoplay.h"
 #include "ui/PanelBook.h"
 #include "ui/PanelChoose.h"
@@ -51,7 +53,8 @@ MainScene::MainScene() : MainScene(Options{}) {}
 MainScene::MainScene(Options options) : _options(std::move(options)) {
     _fallback.Policy = _options.policy;
     _fallback.Endless = false;
-    _screens = Screens{&_fallback, &_fallback, &_fallback, &_fallback, &_fallback};
+    _screens =
+        Screens{&_fallback, &_fallback, &_fallback, &_fallback, &AnalyticsManager::Instance()};
     Instance = this;
 }
 
@@ -75,6 +78,13 @@ void MainScene::EnsureServices(const std::filesystem::path& tablesDir) {
         tables.LoadFromDirectory(tablesDir.empty() ? GameTables::DefaultTablesDir() : tablesDir);
     GameAssets::Initialzie();
     if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(App::DataFolder());
+    // The services reach the overlays of whichever scene shows them.
+    auto& overlays = Overlays::Current();
+    overlays.Tip = [](const std::string& text, double seconds) {
+        PanelMessage::ShowTip(text, seconds);
+    };
+    overlays.Wait = [] { PanelWaiting::Show(); };
+    overlays.EndWait = [] { PanelWaiting::Hide(); };
 }
 
 void MainScene::CreatePanels() {
@@ -172,6 +182,7 @@ void MainScene::OnExit() {
     _task.reset();
     _choose.reset();
     Offstage().Install();
+    AnalyticsManager::Install();
 }
 
 void MainScene::Update(double dt) {

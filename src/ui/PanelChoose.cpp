@@ -220,7 +220,7 @@ void PanelChoose::OnReroll() {
     controller.TokenReroll -= 1;
     GameSlot::Instance().OnReroll();
     UpdatePanel();
-    ReportRerollLater();
+    PlayScreens::Current().Analytics->OnUseReroll();
 }
 
 void PanelChoose::ReplaceOptions(const std::array<int, 3>& ids) {
