@@ -19,6 +19,7 @@
 #include "ui/PanelMessage.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
+#include "ui/PanelTutorial.h"
 #include "ui/PanelVersion.h"
 #include "ui/PanelWaiting.h"
 #include "ui/PanelWin.h"
@@ -97,6 +98,9 @@ void MainScene::CreatePopups() {
     _win = std::make_unique<PanelWin>(mount("PanelWin"));
     _screens.Win = _win.get();
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
+    // Above the play panels and offers it points at, below the message popup.
+    _tutorial = std::make_unique<PanelTutorial>(mount("PanelTutorial"));
+    _screens.Tutorial = _tutorial.get();
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
     _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
@@ -152,6 +156,7 @@ void MainScene::OnExit() {
     _version.reset();
     _waiting.reset();
     _message.reset();
+    _tutorial.reset();
     _debug.reset();
     _win.reset();
     _task.reset();
