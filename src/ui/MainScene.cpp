@@ -14,11 +14,15 @@
 #include "services/BgmPlayer.h"
 #include "services/Overlays.h"
 #include "ui/Autoplay.h"
+#include "ui/PanelBook.h"
 #include "ui/PanelChoose.h"
 #include "ui/PanelCoin.h"
 #include "ui/PanelDebug.h"
+#include "ui/PanelDetail.h"
+#include "ui/PanelItem.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelPackage.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelVersion.h"
@@ -106,6 +110,13 @@ void MainScene::CreatePopups() {
     _screens.Task = _task.get();
     _win = std::make_unique<PanelWin>(mount("PanelWin"));
     _screens.Win = _win.get();
+    // The inventory screens; a detail opens over any of them.
+    _package = std::make_unique<PanelPackage>(mount("PanelPackage"));
+    _item = std::make_unique<PanelItem>(mount("PanelItem"));
+    _book = std::make_unique<PanelBook>(mount("PanelBook"));
+    _detail = std::make_unique<PanelDetail>(mount("PanelDetail"));
+    _coin->SetPackagePanel(&_package->Root());
+    _coin->SetItemPanel(&_item->Root());
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
@@ -163,6 +174,10 @@ void MainScene::OnExit() {
     _waiting.reset();
     _message.reset();
     _debug.reset();
+    _detail.reset();
+    _book.reset();
+    _item.reset();
+    _package.reset();
     _win.reset();
     _task.reset();
     _choose.reset();

@@ -15,6 +15,7 @@
 #include "data/RareTable.h"
 #include "data/StringTable.h"
 #include "services/AdManager.h"
+#include "ui/PanelDetail.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -167,7 +168,7 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     if (view.Button)
         view.Button->SetHandler([this, id] {
             OnStep7OpenDetailLater();
-            OpenDetailLater(id, 0);
+            if (auto* detail = PanelDetail::Instance) detail->Popup(id, 0, nullptr);
         });
 }
 

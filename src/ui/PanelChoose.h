@@ -67,8 +67,6 @@ class PanelChoose : public IPanelChoose {
     Routine ProcessTutorialStep3Later() { co_return; }
     Routine ProcessTutorialStep6Later() { co_return; }
     Routine ProcessTutorialStep4Later() { co_return; }
-    // The detail popup comes with the inventory; it is asked with no close action.
-    void OpenDetailLater(int protoId, int instId) {}
     // Reroll analytics come with the analytics layer.
     void ReportRerollLater() {}
 
