@@ -151,6 +151,19 @@ TEST_F(AnalyticsLevelTest, OutsideTheGameSceneTheHooksChangeNothing) {
     EXPECT_EQ(Trace().taskId, 0);
 }
 
+TEST_F(AnalyticsLevelTest, AResetDuringARunEndsTheLevelWithExitOnce) {
+    std::vector<std::string> ends;
+    Analytics().Observer = [&](const AnalyticsManager::Event& e) {
+        if (e.hook == "OnLevelEnd") ends.push_back(e.args.at(0));
+    };
+    Open();
+    ArchiveManager::Reset();
+    EXPECT_EQ(ends, std::vector<std::string>{"exit"});
+    ArchiveManager::Reset();
+    EXPECT_EQ(ends.size(), 1u) << "no run in progress any more";
+    Analytics().Observer = nullptr;
+}
+
 TEST_F(AnalyticsLevelTest, TheDefaultScreensReportToTheService) {
     PlayScreens::RestoreDefaults();
     EXPECT_EQ(PlayScreens::Current().Analytics, &Analytics());
