@@ -27,6 +27,7 @@
 #include "ui/PanelPackage.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
+#include "ui/PanelTutorial.h"
 #include "ui/PanelVersion.h"
 #include "ui/PanelWaiting.h"
 #include "ui/PanelWin.h"
@@ -122,6 +123,9 @@ void MainScene::CreatePopups() {
     _option = std::make_unique<PanelOption>(mount("PanelOption"));
     _accountPopups.Mount(popups);
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
+    // Above the play panels and offers it points at, below the message popup.
+    _tutorial = std::make_unique<PanelTutorial>(mount("PanelTutorial"));
+    _screens.Tutorial = _tutorial.get();
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
     _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
@@ -180,6 +184,7 @@ void MainScene::OnExit() {
     _version.reset();
     _waiting.reset();
     _message.reset();
+    _tutorial.reset();
     _debug.reset();
     _detail.reset();
     _book.reset();
