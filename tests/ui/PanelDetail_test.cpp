@@ -40,7 +40,7 @@ TEST_F(PanelDetailTest, APageShowsTheSymbolItsCoinsItsCountAndItsDescription) {
     EXPECT_TRUE(Visible("PanelDetail/frame/info/coin"));
     EXPECT_EQ(Text("PanelDetail/frame/info/coin/product"), "-2");
     EXPECT_EQ(Text(Count), "2");
-    EXPECT_EQ(Markup("PanelDetail/frame/desc"),
+    EXPECT_EQ(Markup("PanelDetail/frame/plate/desc"),
               "吃掉 <sprite name=\"1001\">，路过 <sprite name=\"1003\">");
 
     // Items show no coins; an unowned symbol says so.
