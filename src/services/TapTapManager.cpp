@@ -6,6 +6,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/CallbackYield.h"
 #include "services/DesktopTapTapSdk.h"
+#include "services/Settings.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -31,6 +32,15 @@ void TapTapManager::Reset() {
     _sdk = std::make_unique<DesktopTapTapSdk>();
     CurrentPlayer.reset();
     _loginCallback = nullptr;
+}
+
+TapTapSettings TapTapManager::SettingsFromFile() {
+    const auto& file = Settings::Instance();
+    return {file.TapTapClientId(), file.TapTapClientToken(), file.TapTapServerUrl()};
+}
+
+void TapTapManager::Init() {
+    Init(SettingsFromFile());
 }
 
 void TapTapManager::Init(const TapTapSettings& settings) {

@@ -38,8 +38,11 @@ class TapTapManager {
     // Tests: the desktop SDK again, no user, no login waiting.
     void Reset();
 
-    // Once, from the start-up flow: starts the SDK, TapDB and the anti-addiction kit.
+    // Once, from the start-up flow: starts the SDK, TapDB and the anti-addiction kit with the
+    // game's settings file.
+    void Init();
     void Init(const TapTapSettings& settings);
+    static TapTapSettings SettingsFromFile();
     // Interactive login; `callback` gets Regist once the anti-addiction kit lets the user play,
     // AAReject or AAException when it does not, Cancel or Exception when the login failed.
     void LoginAsync(std::function<void(LoginResult)> callback);

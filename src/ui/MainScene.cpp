@@ -25,6 +25,7 @@
 #include "ui/PanelPackage.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
+#include "ui/PanelTutorial.h"
 #include "ui/PanelVersion.h"
 #include "ui/PanelWaiting.h"
 #include "ui/PanelWin.h"
@@ -118,6 +119,9 @@ void MainScene::CreatePopups() {
     _coin->SetPackagePanel(&_package->Root());
     _coin->SetItemPanel(&_item->Root());
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
+    // Above the play panels and offers it points at, below the message popup.
+    _tutorial = std::make_unique<PanelTutorial>(mount("PanelTutorial"));
+    _screens.Tutorial = _tutorial.get();
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
     _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
@@ -173,6 +177,7 @@ void MainScene::OnExit() {
     _version.reset();
     _waiting.reset();
     _message.reset();
+    _tutorial.reset();
     _debug.reset();
     _detail.reset();
     _book.reset();

@@ -17,6 +17,7 @@ class PanelSlotMachine;
 class PanelChoose;
 class PanelTask;
 class PanelWin;
+class PanelTutorial;
 class PanelMessage;
 class PanelWaiting;
 class PanelDebug;
@@ -106,6 +107,7 @@ class MainScene : public Scene, public ISceneLoader {
     std::unique_ptr<PanelBook> _book;
     std::unique_ptr<PanelDetail> _detail;
     std::unique_ptr<PanelDebug> _debug;
+    std::unique_ptr<PanelTutorial> _tutorial;
     std::unique_ptr<PanelMessage> _message;
     std::unique_ptr<PanelWaiting> _waiting;
     std::unique_ptr<PanelVersion> _version;

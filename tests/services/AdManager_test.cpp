@@ -5,12 +5,23 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+#include <filesystem>
+
+#include "data/GameTables.h"
+#include "engine/App.h"
+#include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/headless/HeadlessApp.h"
+#include "save/ArchiveManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Overlays.h"
 #include "services/Platform.h"
 #include "services/ScriptedSdks.h"
+#include "ui/MainScene.h"
+#include "ui/PanelMessage.h"
+#include "ui/PanelWaiting.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -239,6 +250,39 @@ TEST_F(AdManagerTest, ASecondAnswerOfTheSameShowIsIgnored) {
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
                             [](const std::string& e) { return e.rfind("OnVideoOK", 0) == 0; }),
               0);
+}
+
+// On the game scene the tips and the waiting cover are its own overlay panels.
+TEST_F(AdManagerTest, TheGameSceneShowsTheCoverAndTheTip) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("fennicrest-ads-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Overlays::Current() = Overlays{};
+    GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
+    SceneManager::Instance().Reset();
+    ArchiveManager::Shutdown();
+    MainScene::Register();
+    AppOptions o;
+    o.dataFolder = dir;
+    auto app = std::make_unique<HeadlessApp>(o);
+    app->Start("main");
+    ASSERT_NE(PanelWaiting::Instance, nullptr);
+
+    Play("revival");
+    EXPECT_TRUE(PanelWaiting::Instance->Showing());
+    ads->AnswerLoad(false);
+    app->Step(1);
+    EXPECT_FALSE(PanelWaiting::Instance->Showing());
+    EXPECT_TRUE(PanelMessage::Instance->TipNode().ActiveInHierarchy());
+    EXPECT_EQ(PanelMessage::Instance->TipLabel().Text->text, AdManager::TipNoVideo);
+    EXPECT_TRUE(finished.empty());
+
+    app.reset();
+    SceneManager::Instance().Reset();
+    ArchiveManager::Shutdown();
+    App::SetDataFolder({});
+    fs::remove_all(dir);
 }
 
 }  // namespace

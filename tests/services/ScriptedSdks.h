@@ -63,7 +63,9 @@ class ScriptedTapTapSdk : public ITapTapSdk {
     bool Available() const override { return true; }
     void Init(const TapTapConfig& c) override { config = c; }
     void LoginWithTapTap(UserAnswer answer) override { logins.push_back(std::move(answer)); }
+    int currentUserAsks = 0;
     void GetCurrentUser(UserAnswer answer) override {
+        ++currentUserAsks;
         for (int i = 0; i < answerTimes; ++i) answer(currentUser, currentUserError);
     }
     void IsAuthenticated(const TapTapUser&,

@@ -13,6 +13,7 @@
 #include "services/DesktopTapTapSdk.h"
 #include "services/Platform.h"
 #include "services/ScriptedSdks.h"
+#include "services/Settings.h"
 #include "services/TapTapManager.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -67,6 +68,15 @@ TEST_F(TapTapManagerTest, InitStartsTheSdkTapDbAndTheAntiAddictionKit) {
     EXPECT_TRUE(sdk->kit->useTimeLimit);
     EXPECT_FALSE(sdk->kit->usePaymentLimit);
     EXPECT_TRUE(sdk->kit->showSwitchAccount);
+}
+
+TEST_F(TapTapManagerTest, ThePlainInitTakesTheGamesSettingsFile) {
+    Manager().Init();
+    const auto& file = Settings::Instance();
+    EXPECT_EQ(sdk->config->clientId, file.TapTapClientId());
+    EXPECT_EQ(sdk->config->clientToken, file.TapTapClientToken());
+    EXPECT_EQ(sdk->config->serverUrl, file.TapTapServerUrl());
+    EXPECT_EQ(sdk->kit->gameIdentifier, file.TapTapClientId());
 }
 
 TEST_F(TapTapManagerTest, ALoginIsAnsweredByTheAntiAddictionKit) {
