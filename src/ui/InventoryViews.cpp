@@ -81,6 +81,13 @@ void FitScrollContent(const CollectionPanel& list, float margin) {
     view->Scroll->SetOffset(view->Scroll->Offset());
 }
 
+void ScrollToTop(const CollectionPanel& list) {
+    UiNode* root =
+        list.Root() ? list.Root() : (list.Template() ? list.Template()->Parent() : nullptr);
+    UiNode* view = root ? root->Parent() : nullptr;
+    if (view && view->Scroll) view->Scroll->SetOffset(0);
+}
+
 void ClickSounds::Add(UiNode& button) {
     if (_sounds.contains(&button)) return;
     _sounds.emplace(&button, std::make_unique<ButtonSound>(button, _clip));

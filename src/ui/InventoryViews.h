@@ -32,6 +32,8 @@ void SetPress(UiNode& view, std::function<void()> action);
 // When the list sits in a scroll view's "content", the content grows to hold its active views
 // (plus `margin` below the last) and the view's offset stays in range.
 void FitScrollContent(const CollectionPanel& list, float margin = 16);
+// Back to the first row, when the list sits in a scroll view (another tab was chosen).
+void ScrollToTop(const CollectionPanel& list);
 
 // (symbol id, count) entries of the symbols a filter keeps, grouped by id in order of first
 // appearance.
