@@ -22,8 +22,8 @@ void SetLabel(UiNode* node, const std::string& text);
 void SetSprite(UiNode* node, const std::string& sprite);
 // A sprite name the layout gives in a field ("" when absent).
 std::string StringField(const PanelSettings& settings, std::string_view field);
-Color ColorField(const PanelSettings& settings, UiNode& root, std::string_view field,
-                 Color fallback);
+// A colour field: [r, g, b(, a)] in 0..1 or "#RRGGBB[AA]".
+Color ColorField(UiNode& root, std::string_view field, Color fallback);
 // A button of the layout; the error names the field when the node has none.
 UiNode& ButtonField(const PanelSettings& settings, std::string_view field, std::string_view layout);
 // Replaces every press handler of a view's button (pooled views keep theirs otherwise).
