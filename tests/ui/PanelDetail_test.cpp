@@ -244,6 +244,20 @@ TEST_F(PanelDetailTest, OnlyAShortTapOnAnotherSymbolFollowsIt) {
     EXPECT_EQ(Pages(), (std::vector<int>{1003, 1001})) << "8.5 pixels is a tap";
 }
 
+TEST_F(PanelDetailTest, SpritesThatNameNoSymbolAreIgnored) {
+    tables.Symbol(
+        1002, "s1001", 2, nullptr, 1, 2, 20,
+        Json{{"name", "鸡蛋"}, {"desc", "<sprite name=\"coin\">和<sprite name=\"9999\">"}});
+    Open({.task = 101, .marks = {{0, 0, 1002}}});
+    detail->Popup(1002, 0, nullptr);
+    Frame();
+    for (const char* name : {"coin", "9999"}) {
+        SCOPED_TRACE(name);
+        TapAt(DescriptionSprite(name));
+        EXPECT_EQ(Pages(), std::vector<int>{1002});
+    }
+}
+
 TEST_F(PanelDetailTest, TheTapThatOpensThePageFollowsNothing) {
     // Foxes on every cell: whatever lies under the description opens a fox.
     SpinScenario::Setup setup{.task = 101};
