@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/ui/UiNode.h"
+#include "engine/ui/UiTextInput.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -82,7 +83,9 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     const Affine toWorld = parentToWorld * ToParent(node, parentBounds, true);
 
     if (node.Image) DrawImage(node, toWorld, bounds, a);
-    if (node.Text && !node.Text->text.empty()) {
+    if (node.TextInput && node.Text) {
+        DrawTextInput(node, toWorld, bounds, a);
+    } else if (node.Text && !node.Text->text.empty()) {
         DrawLayout(node.Text->Layout(bounds, *_fonts), toWorld, a);
     }
     if (node.Rich && !node.Rich->markup.empty()) {
@@ -186,6 +189,60 @@ void SdlUiRenderer::DrawLabel(std::string_view text, float fontSize, Color color
     const float w = piece.w / pixelScale, h = piece.h / pixelScale;
     const LocalRect r{rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
     Quad(piece.texture, nullptr, toWorld, r, color, alpha);
+}
+
+void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& toWorld, const LocalRect& bounds,
+                                  float alpha) {
+    SyncInputLabel(node);
+    const UiTextInput& input = *node.TextInput;
+    const UiText& label = *node.Text;
+    const TextLayout& layout = label.Layout(bounds, *_fonts);
+    const int count = static_cast<int>(layout.boxes.size());
+    // Left edge of character `i`; past the last one, its right edge.
+    auto edge = [&](int i) {
+        if (count == 0) {
+            const float w = bounds.w;
+            return label.align == TextAlign::Center ? bounds.x + w / 2
+                   : label.align == TextAlign::Right ? bounds.x + w
+                                                      : bounds.x;
+        }
+        if (i < count) return layout.boxes[i].x;
+        return layout.boxes[count - 1].x + layout.boxes[count - 1].w;
+    };
+    const float lineH = label.fontSize * 1.2f;
+    const float midY = bounds.y + bounds.h / 2;
+    Color ink = label.color;
+    if (input.ShowsPlaceholder()) {
+        ink.a *= 0.55f;
+    } else if (input.Focused() && input.HasSelection()) {
+        const int from = std::min(input.Caret(), input.Anchor());
+        const int to = std::max(input.Caret(), input.Anchor());
+        const int compLength = input.DisplayCaret() - input.Caret();
+        const auto shift = [&](int i) { return i >= input.Caret() ? i + compLength : i; };
+        Quad(nullptr, nullptr, toWorld,
+             {edge(shift(from)), midY - lineH / 2, edge(shift(to)) - edge(shift(from)), lineH},
+             {0.35f, 0.6f, 1.0f, 0.45f}, alpha);
+    }
+    if (!label.text.empty()) {
+        if (input.ShowsPlaceholder()) {
+            TextLayout faded = layout;
+            for (auto& run : faded.runs) run.color = ink;
+            DrawLayout(faded, toWorld, alpha);
+        } else {
+            DrawLayout(layout, toWorld, alpha);
+        }
+    }
+    if (!input.Focused()) return;
+    if (!input.Composition().empty() && !input.ShowsPlaceholder()) {
+        const float from = edge(input.Caret()), to = edge(input.DisplayCaret());
+        Quad(nullptr, nullptr, toWorld, {from, midY - lineH / 2, to - from, 2}, label.color, alpha);
+    }
+    // The caret blinks twice a second.
+    if ((SDL_GetTicks() / 500) % 2 == 0) {
+        const float x = input.ShowsPlaceholder() ? edge(0) : edge(input.DisplayCaret());
+        Quad(nullptr, nullptr, toWorld, {x - 1, midY - lineH / 2, 2.5f, lineH}, label.color,
+             alpha);
+    }
 }
 
 void SdlUiRenderer::DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha) {
