@@ -260,6 +260,19 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
 INSTANTIATE_TEST_SUITE_P(Animations, PanelTutorialScriptTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+TEST_F(PanelTutorialTest, TheAutoplayerFollowsThePagesAndFeedsTheFox) {
+    MainScene::Options options;
+    options.autoplay = true;
+    options.autoplayPause = 0.2;
+    Launch(options);
+    ASSERT_TRUE(Until([&] { return Tutorial().Step() == PanelTutorial::Finished; }, 5000));
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    const auto& eaten = GameSlot::Instance().Consumed;
+    EXPECT_TRUE(std::any_of(eaten.begin(), eaten.end(), [](const SymbolPtr& s) {
+        return s->DataID == 1004;
+    })) << "the egg placed beside the fox at the second spin was eaten";
+}
+
 TEST_F(PanelTutorialTest, PagesFadeInRealTimeWhileTheScriptWaitsInGameTime) {
     Preferences::Instance().SetInt("Accelerate", 1);
     Launch();
