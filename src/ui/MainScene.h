@@ -21,6 +21,10 @@ class PanelTutorial;
 class PanelMessage;
 class PanelWaiting;
 class PanelDebug;
+class PanelDetail;
+class PanelItem;
+class PanelPackage;
+class PanelBook;
 class PanelVersion;
 class BgmPlayer;
 
@@ -98,6 +102,10 @@ class MainScene : public Scene, public ISceneLoader {
     std::unique_ptr<PanelChoose> _choose;
     std::unique_ptr<PanelTask> _task;
     std::unique_ptr<PanelWin> _win;
+    std::unique_ptr<PanelPackage> _package;
+    std::unique_ptr<PanelItem> _item;
+    std::unique_ptr<PanelBook> _book;
+    std::unique_ptr<PanelDetail> _detail;
     std::unique_ptr<PanelDebug> _debug;
     std::unique_ptr<PanelTutorial> _tutorial;
     std::unique_ptr<PanelMessage> _message;

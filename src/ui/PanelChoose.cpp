@@ -15,6 +15,7 @@
 #include "data/RareTable.h"
 #include "data/StringTable.h"
 #include "services/AdManager.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelTutorial.h"
 
 namespace com::ostrune::fennicrest {
@@ -175,7 +176,7 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     if (view.Button)
         view.Button->SetHandler([this, id] {
             if (PanelTutorial* tutorial = PanelTutorial::Instance) tutorial->OnStep7OpenDetail();
-            OpenDetailLater(id, 0);
+            if (auto* detail = PanelDetail::Instance) detail->Popup(id, 0, nullptr);
         });
 }
 
@@ -228,7 +229,7 @@ void PanelChoose::OnReroll() {
     controller.TokenReroll -= 1;
     GameSlot::Instance().OnReroll();
     UpdatePanel();
-    ReportRerollLater();
+    PlayScreens::Current().Analytics->OnUseReroll();
 }
 
 void PanelChoose::ReplaceOptions(const std::array<int, 3>& ids) {

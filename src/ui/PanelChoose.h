@@ -60,8 +60,6 @@ class PanelChoose : public IPanelChoose {
     UiNode& RerollButton() const { return *_btReroll; }
     UiNode& IgnoreButton() const { return *_btIgnore; }
 
-    // The detail popup comes with the inventory; it is asked with no close action.
-    void OpenDetailLater(int protoId, int instId) {}
     // Reroll analytics come with the analytics layer.
     void ReportRerollLater() {}
 

@@ -24,6 +24,7 @@
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/PanelChoose.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelTutorial.h"
@@ -248,6 +249,7 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
     TapOn(*Choose().Card(1)->Find("icon"));
     ASSERT_TRUE(UntilWaitingOn(7));
     EXPECT_EQ(Offer(), Step6Offer) << "opening a card leaves the offer open";
+    EXPECT_TRUE(PanelDetail::Instance->Showing()) << "the card's detail opened below the page";
     TapButton("step7/bt");
 
     ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
@@ -271,6 +273,8 @@ TEST_F(PanelTutorialTest, TheAutoplayerFollowsThePagesAndFeedsTheFox) {
     EXPECT_TRUE(std::any_of(eaten.begin(), eaten.end(), [](const SymbolPtr& s) {
         return s->DataID == 1004;
     })) << "the egg placed beside the fox at the second spin was eaten";
+    ASSERT_TRUE(Until([&] { return Controller().Turn >= 3; }, 5000)) << "plays on";
+    EXPECT_FALSE(PanelDetail::Instance->Showing()) << "the detail it opened was closed";
 }
 
 TEST_F(PanelTutorialTest, PagesFadeInRealTimeWhileTheScriptWaitsInGameTime) {
