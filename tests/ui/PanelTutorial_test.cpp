@@ -250,6 +250,7 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
     ASSERT_TRUE(UntilWaitingOn(7));
     EXPECT_EQ(Offer(), Step6Offer) << "opening a card leaves the offer open";
     EXPECT_TRUE(PanelDetail::Instance->Showing()) << "the card's detail opened below the page";
+    EXPECT_FALSE(Tutorial().Page(6).Find("ring")->Active()) << "no frame left over the detail";
     TapButton("step7/bt");
 
     ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
