@@ -5,6 +5,7 @@
 #include "core/Dealer.h"
 #include "engine/Input.h"
 #include "ui/PanelChoose.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelMenu.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelTutorial.h"
@@ -104,6 +105,9 @@ bool PressChoose(PanelChoose& choose, const Autoplay::Options& options) {
 
 bool Autoplay::PressPopup(const Options& options) {
     if (TutorialWaits()) return PressTutorial(*PanelTutorial::Instance);
+    // The detail the tutorial had opened is read and closed.
+    if (auto* detail = PanelDetail::Instance; detail && Showing(detail->Root()))
+        return PressNode(detail->CloseButton());
     if (auto* win = PanelWin::Instance; win && Showing(win->Root())) return PressWin(*win, options);
     if (auto* task = PanelTask::Instance; task && Showing(task->Root()))
         return PressNode(task->OkButton());
@@ -113,7 +117,9 @@ bool Autoplay::PressPopup(const Options& options) {
 }
 
 bool Autoplay::UpdatePopups(double dt, const Options& options) {
-    bool open = TutorialWaits() || (PanelWin::Instance && Showing(PanelWin::Instance->Root())) ||
+    bool open = TutorialWaits() ||
+                (PanelDetail::Instance && Showing(PanelDetail::Instance->Root())) ||
+                (PanelWin::Instance && Showing(PanelWin::Instance->Root())) ||
                 (PanelTask::Instance && Showing(PanelTask::Instance->Root())) ||
                 (PanelChoose::Instance && Showing(PanelChoose::Instance->Root()));
     if (!open) {

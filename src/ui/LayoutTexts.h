@@ -1,14 +1,15 @@
 #pragma once
-#include "engine/ui/UiNode.h"
 
 namespace com::ostrune::fennicrest {
 
-// Fills the fixed labels of a layout from the string table. The root's field "_texts" maps
-// label paths (relative to the root) to text ids: {"_texts": {"frame/title": 120}}. A path
-// naming a node without a label finds the first label below it.
-void ApplyLayoutTexts(UiNode& root);
+class UiNode;
 
-// The node's own label, or the first one below it; nullptr when none.
-UiNode* FirstLabel(UiNode& node);
+// Layouts never write a text: a fixed label names its string id in its fields,
+//   {"name": "text", "fields": {"_text": 66}, "text": {"text": "", ...}}
+// and its panel fills it in from the string table when it is built.
+inline constexpr const char* LayoutTextField = "_text";
+
+// Sets every label at or below `root` that names a string id.
+void ApplyLayoutTexts(UiNode& root);
 
 }  // namespace com::ostrune::fennicrest

@@ -18,6 +18,7 @@
 #include "ui/LayoutTexts.h"
 #include "ui/PanelLogin.h"
 #include "ui/PanelOption.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -53,8 +54,8 @@ UiNode& PageChild(UiNode& page, const char* name) {
     return *child;
 }
 
-void SetLabel(UiNode& page, const char* name, const std::string& text) {
-    if (UiNode* label = FirstLabel(PageChild(page, name))) label->Text->text = text;
+void SetPageLabel(UiNode& page, const char* name, const std::string& text) {
+    SetLabel(&PageChild(page, name), text);
 }
 
 // The level the choice centres on: the chosen one, or after a won level the newest unlocked.
@@ -85,13 +86,8 @@ PanelMenu::PanelMenu(UiNode& root) : _root(&root) {
         throw std::runtime_error("layout PanelMenu: _girlTemplate must be the view's first page");
     if (!PageChild(*_girlTemplate, "desc").Rich)
         throw std::runtime_error("layout PanelMenu: a page's desc must be rich text");
-    _click = StringField(settings, "_click");
-    if (_click.empty()) _click = "click";
     ApplyLayoutTexts(root);
     _pages.push_back(_girlTemplate);
-    for (UiNode* button : {_btStart, _btContinue, _btOption, _btPrev, _btNext, _btBack})
-        AddClickSound(*button);
-    AddClickSound(PageChild(*_girlTemplate, "bt"));
     Instance = this;
 
     // What the menu does when it first becomes active.
@@ -106,9 +102,8 @@ PanelMenu::PanelMenu(UiNode& root) : _root(&root) {
     _snaper->Scroll->OnPageCentered = [this](int newPos, int oldPos) {
         OnGirlCentered(newPos, oldPos);
     };
-    if (UiNode* label = FirstLabel(*_btStart)) label->Text->text = StringTable::Get(StartTextId);
-    if (UiNode* label = FirstLabel(*_btContinue))
-        label->Text->text = StringTable::Get(ContinueTextId);
+    SetLabel(_btStart, StringTable::Get(StartTextId));
+    SetLabel(_btContinue, StringTable::Get(ContinueTextId));
 
     const auto& ar = ArchiveManager::Archive();
     _btContinue->SetActive(ar.playing);
@@ -127,10 +122,6 @@ PanelMenu::~PanelMenu() {
     if (Instance == this) Instance = nullptr;
 }
 
-void PanelMenu::AddClickSound(UiNode& button) {
-    _clickSounds.push_back(std::make_unique<ButtonSound>(button, _click));
-}
-
 void PanelMenu::EnsurePages(size_t count) {
     UiNode& content = *_snaper->Scroll->Content();
     auto& scroll = *_snaper->Scroll;
@@ -139,9 +130,7 @@ void PanelMenu::EnsurePages(size_t count) {
                            : (scroll.axis == UiScroll::Axis::Horizontal ? _snaper->RectSize().x
                                                                         : _snaper->RectSize().y);
     while (_pages.size() < count) {
-        UiNode& page = content.AddChild(_girlTemplate->Clone());
-        AddClickSound(PageChild(page, "bt"));
-        _pages.push_back(&page);
+        _pages.push_back(&content.AddChild(_girlTemplate->Clone()));
     }
     for (size_t k = 0; k < _pages.size(); ++k) {
         UiNode& page = *_pages[k];
@@ -175,11 +164,11 @@ void PanelMenu::OnNewGame() {
         UiNode& bt = PageChild(page, "bt");
         auto& desc = *PageChild(page, "desc").Rich;
         if (unlocked) {
-            SetLabel(page, "name", row.gName);
+            SetPageLabel(page, "name", row.gName);
             if (head.Image) head.Image->sprite = row.gHead;
-            SetLabel(page, "height", StringTable::Format(HeightTextId, row.height));
-            SetLabel(page, "weight", StringTable::Format(WeightTextId, row.weight));
-            SetLabel(page, "3d", StringTable::Format(FiguresTextId, row.d1, row.d2, row.d3));
+            SetPageLabel(page, "height", StringTable::Format(HeightTextId, row.height));
+            SetPageLabel(page, "weight", StringTable::Format(WeightTextId, row.weight));
+            SetPageLabel(page, "3d", StringTable::Format(FiguresTextId, row.d1, row.d2, row.d3));
             desc.markup = Extensions::DecodeSymbolString(row.gDesc);
             bt.SetActive(true);
             const int id = row.id;
@@ -187,11 +176,11 @@ void PanelMenu::OnNewGame() {
             if (row.id == target) centre = static_cast<int>(k);
         } else {
             // One question mark per character of the name, not per byte.
-            SetLabel(page, "name", std::string(DecodeUtf8(row.gName).size(), '?'));
+            SetPageLabel(page, "name", std::string(DecodeUtf8(row.gName).size(), '?'));
             if (head.Image) head.Image->sprite = row.gDark;
-            SetLabel(page, "height", StringTable::Format(HeightTextId, "???"));
-            SetLabel(page, "weight", StringTable::Format(WeightTextId, "??"));
-            SetLabel(page, "3d", StringTable::Format(FiguresTextId, "??", "??", "??"));
+            SetPageLabel(page, "height", StringTable::Format(HeightTextId, "???"));
+            SetPageLabel(page, "weight", StringTable::Format(WeightTextId, "??"));
+            SetPageLabel(page, "3d", StringTable::Format(FiguresTextId, "??", "??", "??"));
             desc.markup.clear();
             bt.SetActive(false);
             bt.Button->ClearHandlers();

@@ -1,11 +1,8 @@
 #pragma once
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -53,7 +50,6 @@ class PanelMenu {
 
   private:
     void EnsurePages(size_t count);
-    void AddClickSound(UiNode& button);
 
     UiNode* _root;
     UiNode* _btStart;
@@ -68,8 +64,6 @@ class PanelMenu {
     UiNode* _btNext;
     UiNode* _btBack;
     std::vector<UiNode*> _pages;
-    std::string _click;
-    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
 };
 
 }  // namespace com::ostrune::fennicrest

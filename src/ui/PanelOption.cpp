@@ -23,6 +23,13 @@ namespace {
 
 constexpr const char* MenuScene = "menu";
 
+UiNode* LabelOf(UiNode& node) {
+    if (node.Text) return &node;
+    for (const auto& child : node.Children())
+        if (UiNode* label = LabelOf(*child)) return label;
+    return nullptr;
+}
+
 bool StoredOn(const char* key, int defaultValue) {
     return Preferences::Instance().GetInt(key, defaultValue) == 1;
 }
@@ -68,13 +75,9 @@ PanelOption::PanelOption(UiNode& root) : _root(&root) {
     _spOn = StringField(settings, "_spOn", "switch_on");
     _spOff = StringField(settings, "_spOff", "switch_off");
     _debugThreshold = static_cast<int>(settings.Float("_debugClicks", DefaultDebugClicks));
-    if (!FirstLabel(*_btConfirm))
+    if (!LabelOf(*_btConfirm))
         throw std::runtime_error("layout PanelOption: _btConfirm needs a label");
     ApplyLayoutTexts(root);
-    std::string click = StringField(settings, "_click", "click");
-    for (UiNode* button :
-         {_btSounds, _btMusic, _btAccel, _btAnim, _btClose, _btAccount, _btPolicy, _btConfirm})
-        _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
     Instance = this;
 
     // What the popup does when it first becomes active.
@@ -114,7 +117,7 @@ void PanelOption::Bind() {
     ShowSwitch(*_btMusic, audio.MusicOn());
     ShowSwitch(*_btAccel, Accelerate());
     ShowSwitch(*_btAnim, ShowAnimation());
-    FirstLabel(*_btConfirm)->Text->text =
+    LabelOf(*_btConfirm)->Text->text =
         StringTable::Get(_isPlaying ? BackToMenuTextId : ResetTextId);
 }
 

@@ -1,10 +1,7 @@
 #pragma once
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -75,7 +72,6 @@ class PanelOption {
 
     int _nCashClick = 0;
     bool _isPlaying = false;
-    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
 };
 
 }  // namespace com::ostrune::fennicrest

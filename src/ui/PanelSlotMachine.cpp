@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
+#include "ui/EndlessSign.h"
 #include "ui/PanelCoin.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelItemBar.h"
@@ -22,7 +23,6 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-constexpr int TurnTextId = 9;
 
 bool ShowAnimation() {
     return PanelOption::ShowAnimation();
@@ -103,7 +103,7 @@ void PanelSlotMachine::ShowSpinReady(bool ready) {
 void PanelSlotMachine::Bind() {
     if (_itemBar) _itemBar->Bind();
     if (auto* c = GameController::InstancePtr()) {
-        if (_lbTurn->Text) _lbTurn->Text->text = StringTable::Format(TurnTextId, c->Turn + 1);
+        BindTurnLabel(*_lbTurn, c->Turn + 1);
         if (_lbRemove->Text) _lbRemove->Text->text = std::to_string(c->TokenRemove);
         if (_lbReroll->Text) _lbReroll->Text->text = std::to_string(c->TokenReroll);
     }
