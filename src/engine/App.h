@@ -36,6 +36,7 @@ struct AppStats {
     double firstFrameMs = 0;
     double medianMs = 0, p99Ms = 0;
     int frames = 0;
+    int drawn = 0;
 };
 
 // The main loop with a window: SDL_Renderer at 720x1280 logical, letterboxed, sharp on high-DPI.

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,8 +46,14 @@ class SdlUiRenderer {
     SdlUiRenderer& operator=(const SdlUiRenderer&) = delete;
 
     void Draw(UiNode& root, const Viewport& viewport);
+    // A digest of everything Draw would put on screen, drawing nothing: equal digests mean
+    // equal frames, so an unchanged frame need not be drawn again.
+    std::uint64_t Fingerprint(UiNode& root, const Viewport& viewport);
 
   private:
+    void Walk(UiNode& root, const Viewport& viewport);
+    void SetClip(const SDL_Rect* rect);
+    void Mix(std::uint64_t value);
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
                   float alpha);
     void DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
@@ -73,6 +80,8 @@ class SdlUiRenderer {
     SdlAtlases* _atlases;
     SDL_Texture* _white = nullptr;
     std::vector<SDL_Rect> _clips;
+    bool _digesting = false;
+    std::uint64_t _digest = 0;
 };
 
 }  // namespace com::ostrune::fennicrest
