@@ -69,6 +69,12 @@ void SdlUiRenderer::Draw(UiNode& root, const Viewport& viewport) {
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
+void SdlUiRenderer::DrawFade(float alpha, const Viewport& viewport) {
+    if (alpha <= 0) return;
+    _viewport = viewport;
+    Quad(nullptr, nullptr, Affine{}, ScreenRect, {0, 0, 0, 1}, std::min(alpha, 1.0f));
+}
+
 float SdlUiRenderer::PixelScale(const Affine& m) const {
     return std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * _viewport.scale;
 }
@@ -98,7 +104,7 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     if (node.Children().empty()) return;
 
     bool clipped = false;
-    if (node.ClipChildren) {
+    if (node.ClipChildren || node.Scroll) {
         const Vec2 corners[4] = {toWorld.Apply({bounds.x, bounds.y}),
                                  toWorld.Apply({bounds.x + bounds.w, bounds.y}),
                                  toWorld.Apply({bounds.x, bounds.y + bounds.h}),
@@ -121,6 +127,10 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
         clipped = true;
     }
     for (const auto& child : node.Children()) DrawNode(*child, toWorld, bounds, a);
+    LocalRect thumb;
+    if (node.Scroll && node.Scroll->ScrollBarThumb(thumb)) {
+        Quad(nullptr, nullptr, toWorld, thumb, {0.55f, 0.55f, 0.6f, 0.85f}, a);
+    }
     if (clipped) {
         _clips.pop_back();
         SDL_RenderSetClipRect(_renderer, &_clips.back());

@@ -45,6 +45,8 @@ class SdlUiRenderer {
     SdlUiRenderer& operator=(const SdlUiRenderer&) = delete;
 
     void Draw(UiNode& root, const Viewport& viewport);
+    // Black over the whole logical screen at `alpha` (the scene fade).
+    void DrawFade(float alpha, const Viewport& viewport);
 
   private:
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
