@@ -51,6 +51,9 @@ class SdlUiRenderer {
   private:
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
                   float alpha);
+    // The node's rect (with a margin) misses the current clip rect.
+    bool OutsideClip(const UiNode& node, const Affine& parentToWorld,
+                     const LocalRect& parentBounds) const;
     void DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
     void DrawSprite(const std::string& sprite, Color color, bool preserveAspect, bool sliced,
                     const Affine& toWorld, const LocalRect& rect, float alpha);
