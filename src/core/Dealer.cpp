@@ -12,6 +12,7 @@
 #include "data/Extensions.h"
 #include "data/WeightTable.h"
 #include "save/ArchiveManager.h"
+#include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
 
@@ -230,11 +231,15 @@ void Dealer::OnSave(JsonStreamWriter& w) {
 }
 
 void Dealer::OnLoad(JsonStreamReader& r) {
-    Cfg = r.ObjectProperty("cfg").get<Config>();
+    Cfg = r.ObjectProperty<Config>("cfg");
     _dealRequest.clear();
     ordered_json req = r.ObjectProperty("req");
     if (req.is_array())
-        for (const auto& q : req) Enqueue(q.get<DealRequest>());
+        for (const auto& q : req) {
+            DealRequest one;
+            JsonStrictGet(q, "req", one);
+            Enqueue(std::move(one));
+        }
 }
 
 // Reflection of the saved records: members in declaration order, absent lists as null.
@@ -246,18 +251,22 @@ void PutOptional(ordered_json& j, const char* key, const std::optional<T>& v) {
     else
         j[key] = nullptr;
 }
-template <class T>
-void GetOptional(const ordered_json& j, const char* key, std::optional<T>& v) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        v.reset();
-    else
-        v = it->get<T>();
+[[noreturn]] void Refuse(const char* field, const std::string& why) {
+    throw JsonStreamError(std::string("invalid cast: \"") + field + "\" " + why);
 }
-template <class T>
-void GetIfPresent(const ordered_json& j, const char* key, T& v) {
-    auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) v = it->get<T>();
+// Chances and option counts above this are damage; they would queue offers without end.
+constexpr int MaxStoredOffers = 1000;
+void CheckRange(const char* field, int v, int low, int high) {
+    if (v < low || v > high)
+        Refuse(field, "holds " + std::to_string(v) + ", outside " + std::to_string(low) + " to " +
+                          std::to_string(high));
+}
+// The dealer reads one weight per rarity from each of the three lists (marks, items, essences).
+void CheckWeightLists(const char* field, const std::vector<RarityWeights>& lists) {
+    if (lists.size() != 3) Refuse(field, "needs 3 lists, has " + std::to_string(lists.size()));
+    for (const auto& l : lists)
+        if (l.size() != 4)
+            Refuse(field, "needs 4 weights per list, has " + std::to_string(l.size()));
 }
 }  // namespace
 
@@ -268,8 +277,9 @@ void to_json(ordered_json& j, const WeightScale& w) {
 }
 
 void from_json(const ordered_json& j, WeightScale& w) {
-    GetIfPresent(j, "rarity", w.rarity);
-    GetIfPresent(j, "scale", w.scale);
+    JsonRecordRequireObject(j, "WeightScale");
+    JsonRecordRead(j, "rarity", w.rarity);
+    JsonRecordRead(j, "scale", w.scale);
 }
 
 void to_json(ordered_json& j, const DealRequest& q) {
@@ -285,16 +295,19 @@ void to_json(ordered_json& j, const DealRequest& q) {
 }
 
 void from_json(const ordered_json& j, DealRequest& q) {
+    JsonRecordRequireObject(j, "DealRequest");
     int tp = static_cast<int>(q.symbolType);
-    GetIfPresent(j, "symbolType", tp);
+    JsonRecordRead(j, "symbolType", tp);
+    CheckRange("symbolType", tp, 1, 3);
     q.symbolType = static_cast<SymbolType>(tp);
-    GetIfPresent(j, "forced", q.forced);
-    GetIfPresent(j, "optionCount", q.optionCount);
-    GetOptional(j, "includes", q.includes);
-    GetOptional(j, "excludes", q.excludes);
-    GetOptional(j, "optionWeights", q.optionWeights);
-    GetOptional(j, "options", q.options);
-    GetIfPresent(j, "result", q.result);
+    JsonRecordRead(j, "forced", q.forced);
+    JsonRecordRead(j, "optionCount", q.optionCount);
+    CheckRange("optionCount", q.optionCount, 0, MaxStoredOffers);
+    JsonRecordRead(j, "includes", q.includes);
+    JsonRecordRead(j, "excludes", q.excludes);
+    JsonRecordRead(j, "optionWeights", q.optionWeights);
+    JsonRecordRead(j, "options", q.options);
+    JsonRecordRead(j, "result", q.result);
 }
 
 void to_json(ordered_json& j, const Dealer::Config& c) {
@@ -310,15 +323,21 @@ void to_json(ordered_json& j, const Dealer::Config& c) {
 }
 
 void from_json(const ordered_json& j, Dealer::Config& c) {
+    JsonRecordRequireObject(j, "Dealer.Config");
     c.Init();
-    GetIfPresent(j, "gameWeights", c.gameWeights);
-    GetIfPresent(j, "gameChance", c.gameChance);
-    GetOptional(j, "insureOneMarkRarity", c.insureOneMarkRarity);
-    GetIfPresent(j, "pass", c.pass);
-    GetIfPresent(j, "forced", c.forced);
-    GetIfPresent(j, "turnWeights", c.turnWeights);
-    GetIfPresent(j, "turnChance", c.turnChance);
-    GetIfPresent(j, "optionCount", c.optionCount);
+    JsonRecordRead(j, "gameWeights", c.gameWeights);
+    CheckWeightLists("gameWeights", c.gameWeights);
+    JsonRecordRead(j, "gameChance", c.gameChance);
+    CheckRange("gameChance", c.gameChance, -MaxStoredOffers, MaxStoredOffers);
+    JsonRecordRead(j, "insureOneMarkRarity", c.insureOneMarkRarity);
+    JsonRecordRead(j, "pass", c.pass);
+    JsonRecordRead(j, "forced", c.forced);
+    JsonRecordRead(j, "turnWeights", c.turnWeights);
+    CheckWeightLists("turnWeights", c.turnWeights);
+    JsonRecordRead(j, "turnChance", c.turnChance);
+    CheckRange("turnChance", c.turnChance, -MaxStoredOffers, MaxStoredOffers);
+    JsonRecordRead(j, "optionCount", c.optionCount);
+    CheckRange("optionCount", c.optionCount, -MaxStoredOffers, MaxStoredOffers);
 }
 
 }  // namespace com::ostrune::fennicrest

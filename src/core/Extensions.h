@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,12 +17,15 @@ std::optional<T> Random(const std::vector<T>& list) {
 }
 
 // Integer-weighted draw: the first element whose running weight sum exceeds r in [0, total).
+// Sums are 64-bit, and a total past the 32-bit draw is capped there, so that huge supplies
+// cannot overflow.
 template <class T, class WeightFn>
 std::optional<T> RandomByInt(const std::vector<T>& list, WeightFn weight) {
-    int total = 0;
+    int64_t total = 0;
     for (const auto& e : list) total += weight(e);
-    int r = EngineRandom::Instance().Range(0, total);
-    int sum = 0;
+    int r = EngineRandom::Instance().Range(
+        0, static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
+    int64_t sum = 0;
     for (const auto& e : list) {
         sum += weight(e);
         if (sum > r) return e;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 #include <cassert>
+#include <cmath>
 
 #include "core/Dealer.h"
 #include "core/GameDeck.h"
@@ -14,6 +15,7 @@
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
+#include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
 
@@ -36,12 +38,26 @@ GameController& GameController::Instance() {
 }
 
 void GameController::Init() {
+    // Everything a run stores starts over: a new run after a failed load must not inherit the
+    // money, turn or step of the damaged one.
+    Money = 0;
+    TurnMoney = 0;
     TokenRemove = 0;
     TokenReroll = 0;
     TokenRevival = 1;
+    Turn = 0;
+    Step = TaskBegin;
+    _runEnded = false;
     auto& ar = ArchiveManager::Archive();
     if (!ar.playing) {
-        if (const auto* first = Table<TaskTable>().FirstOfLevel(ar.level)) TaskId = first->id;
+        const auto& tasks = Table<TaskTable>();
+        const auto* first = tasks.FirstOfLevel(ar.level);
+        // A level the tables do not hold (or none chosen): the first level's run.
+        if (!first && !tasks.Table.empty()) {
+            first = &tasks.Table.front();
+            ar.level = first->level;
+        }
+        TaskId = first ? first->id : 0;
     }
     ApplyAccelerate();
 }
@@ -61,6 +77,7 @@ void GameController::StartRoutine(Routine r, std::string name) {
 
 void GameController::SaveStep(int step) {
     Step = step;
+    ++_stepSaves;
     ArchiveManager::Save();
     if (StepSaved) StepSaved(step);
 }
@@ -298,6 +315,59 @@ void GameController::OnLoad(JsonStreamReader& r) {
     r.Property("gameDeck", GameDeck::Instance());
     r.Property("gameSlot", GameSlot::Instance());
     r.Property("dealer", Dealer::Instance());
+    CheckRestoredRun();
+}
+
+namespace {
+[[noreturn]] void DoesNotFit(const std::string& what) {
+    throw JsonStreamError("the stored run does not fit the tables: " + what);
+}
+void CheckCount(const char* field, int64_t v, int64_t low = 0) {
+    if (v < low || v > GameController::MaxStoredCount)
+        DoesNotFit("\"" + std::string(field) + "\" holds " + std::to_string(v) + ", outside " +
+                   std::to_string(low) + " to " + std::to_string(GameController::MaxStoredCount));
+}
+bool KnownStep(int step) {
+    switch (step) {
+        case GameController::TaskBegin:
+        case GameController::WaitSpin:
+        case GameController::Placed:
+        case GameController::LastSpinDone:
+        case GameController::SpinDone:
+        case GameController::FirstTurnDeal:
+        case GameController::TaskDeal:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+void GameController::CheckRestoredRun() const {
+    const TaskTable::Data* task = GetCurrentTask();
+    if (!task) DoesNotFit("task " + std::to_string(TaskId) + " is not in the task table");
+    if (!KnownStep(Step)) DoesNotFit("step " + std::to_string(Step) + " is not a step of the loop");
+    // Before the last spin is resolved the turn is still below the task's spins.
+    bool spinsLeft = Step == TaskBegin || Step == WaitSpin || Step == Placed || Step == SpinDone;
+    if (Turn < 0 || Turn > task->spins || (spinsLeft && Turn >= task->spins))
+        DoesNotFit("turn " + std::to_string(Turn) + " at step " + std::to_string(Step) +
+                   " does not fit the " + std::to_string(task->spins) + " spins of task " +
+                   std::to_string(TaskId));
+    if (!std::isfinite(Money) || !std::isfinite(TurnMoney)) DoesNotFit("the money is not finite");
+    CheckCount("remove", TokenRemove);
+    CheckCount("reroll", TokenReroll);
+    CheckCount("revival", TokenRevival);
+    for (const auto& p : GameDeck::Instance().Prototypes) {
+        int type = static_cast<int>(p->type);
+        if (type < 1 || type > 3)
+            DoesNotFit("symbol " + std::to_string(p->id) + " has type " + std::to_string(type));
+        CheckCount("count", p->count, -MaxStoredCount);  // unlimited supplies run below zero
+        CheckCount("product", p->product, -MaxStoredCount);
+    }
+    // The level statistics grow with every spin of the run.
+    const auto& trace = ArchiveManager::Archive().levelTraceInfo;
+    CheckCount("levelTrace.turn", trace.turn);
+    CheckCount("levelTrace.endless", trace.endless);
 }
 
 void to_json(nlohmann::ordered_json& j, const LevelTraceInfo& t) {
@@ -309,14 +379,16 @@ void to_json(nlohmann::ordered_json& j, const LevelTraceInfo& t) {
 
 void from_json(const nlohmann::ordered_json& j, LevelTraceInfo& t) {
     // Matched by key; a member an older archive lacks keeps its default.
-    t.taskId = j.value("taskId", 0);
-    t.turn = j.value("turn", 0);
-    t.levelTime = j.value("levelTime", 0);
-    t.endless = j.value("endless", 0);
-    t.coin = j.value("coin", 0.0);
-    t.tokenRemove = j.value("tokenRemove", 0);
-    t.tokenReroll = j.value("tokenReroll", 0);
-    t.nMark = j.value("nMark", 0);
+    JsonRecordRequireObject(j, "LevelTraceInfo");
+    t = {};
+    JsonRecordRead(j, "taskId", t.taskId);
+    JsonRecordRead(j, "turn", t.turn);
+    JsonRecordRead(j, "levelTime", t.levelTime);
+    JsonRecordRead(j, "endless", t.endless);
+    JsonRecordRead(j, "coin", t.coin);
+    JsonRecordRead(j, "tokenRemove", t.tokenRemove);
+    JsonRecordRead(j, "tokenReroll", t.tokenReroll);
+    JsonRecordRead(j, "nMark", t.nMark);
 }
 
 }  // namespace com::ostrune::fennicrest

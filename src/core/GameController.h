@@ -27,6 +27,9 @@ class GameController : public IJsonSerializer {
         TaskDeal = 32,
     };
 
+    // Stored tokens and supplies above this are damage, not play; it keeps every sum in range.
+    static constexpr int MaxStoredCount = 1'000'000'000;
+
     static GameController& Instance();
     static GameController* InstancePtr() { return _instance; }
     static void SetInstance(GameController* c) { _instance = c; }
@@ -46,6 +49,8 @@ class GameController : public IJsonSerializer {
     // Step 2 of the loop: the spin's hooks, reels, wishes and coins, up to the gathered money.
     Routine ProcessResolveSpin();
     void SaveStep(int step);
+    // Steps saved by this controller so far.
+    int StepSaves() const { return _stepSaves; }
     // Told after every step's save (the simulator stops a run there as if it was killed).
     std::function<void(int step)> StepSaved;
     void Spin();
@@ -67,6 +72,8 @@ class GameController : public IJsonSerializer {
     void OnLoad(JsonStreamReader& r) override;
 
   private:
+    // Throws JsonStreamError when the run just read cannot be played on the loaded tables.
+    void CheckRestoredRun() const;
     Routine ProcessTaskBegin();
     Routine ProcessSpinPress();
     Routine ProcessTaskEnd();
@@ -74,6 +81,7 @@ class GameController : public IJsonSerializer {
     static inline GameController* _instance = nullptr;
     std::shared_ptr<CallbackYield> _waitSpin;
     bool _runEnded = false;
+    int _stepSaves = 0;
     int _lastLevelTime = 0;
     int _levellEnterTime = 0;
     RoutineGroup _routines;

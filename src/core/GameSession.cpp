@@ -48,18 +48,46 @@ void GameSession::Start() {
     bool wasPlaying = ArchiveManager::Archive().playing;
     InitObjects();
     auto outcome = ArchiveManager::Load();
+    bool resumed =
+        outcome == ArchiveManager::LoadOutcome::Loaded && ArchiveManager::Archive().playing;
     if (outcome == ArchiveManager::LoadOutcome::Failed ||
+        outcome == ArchiveManager::LoadOutcome::RunDropped ||
         (wasPlaying && !ArchiveManager::Archive().playing)) {
         // No stored run came back, and the objects may be half read or were built to receive
         // one: start the fresh archive's level from clean objects instead.
         spdlog::warn("The stored run could not be restored; a new run starts");
         InitObjects();
     }
+    BeginRun();
+    Controller.StartRoutine(ProcessRun(resumed), "GameController.ProcessGameLoop");
+}
+
+void GameSession::BeginRun() {
+    auto& screens = PlayScreens::Current();
     Controller.EnterLevel(Scheduler::Instance().RealTime());
     ArchiveManager::Archive().playing = true;
     screens.Slot->Bind();
     screens.Coin->Bind();
-    Controller.StartRoutine(Controller.ProcessGameLoop(), "GameController.ProcessGameLoop");
+}
+
+Routine GameSession::ProcessRun(bool resumed) {
+    int savesAtResume = Controller.StepSaves();
+    std::string failure;
+    try {
+        Routine loop = Controller.ProcessGameLoop();
+        co_await std::move(loop);
+        co_return;
+    } catch (const RoutineAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!resumed || Controller.StepSaves() != savesAtResume) throw;
+        failure = e.what();
+    }
+    ArchiveManager::DropStoredRun(failure);
+    InitObjects();
+    BeginRun();
+    Routine fresh = Controller.ProcessGameLoop();
+    co_await std::move(fresh);
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -31,6 +31,10 @@ class GameSession {
 
   private:
     void InitObjects();
+    void BeginRun();
+    // The loop; a stored run that fails before its first step is saved again counts as an
+    // archive that could not be loaded, and a new run of the level starts in its place.
+    Routine ProcessRun(bool resumed);
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "engine/TextFocus.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiTransform.h"
 
@@ -50,10 +51,23 @@ void Input::ProcessFrame(UiNode* root) {
                 PointerUp(root, e.position);
                 break;
             case EventKind::Space:
-                if (root) PressSpace();
+                // A focused field types the space itself (it arrives as text).
+                if (root && !TextFocus::Instance().Focused()) PressSpace();
                 break;
             case EventKind::Escape:
-                if (root) PressEscape();
+                if (TextFocus::Instance().Focused())
+                    TextFocus::Instance().Focus(nullptr);
+                else if (root)
+                    PressEscape();
+                break;
+            case EventKind::Text:
+                TextFocus::Instance().Type(e.text);
+                break;
+            case EventKind::Compose:
+                TextFocus::Instance().Compose(e.text);
+                break;
+            case EventKind::Edit:
+                TextFocus::Instance().Key(static_cast<EditKey>(e.key), e.shift);
                 break;
         }
     }
@@ -87,6 +101,7 @@ void Input::PointerDown(UiNode* root, Vec2 p) {
     UiNode* hit = root ? FindTargetAt(*root, p) : nullptr;
     _pressHit = WeakOf(hit);
     _pressTarget = WeakOf(ButtonOf(hit));
+    TextFocus::Instance().OnPress(PressTarget());
 }
 
 void Input::PointerMove(Vec2 p) {
@@ -162,6 +177,7 @@ void Input::PressEscape() {
 }
 
 void Input::ClearTargets() {
+    TextFocus::Instance().Focus(nullptr);
     _spaceTarget.reset();
     _escape = nullptr;
     _pressTarget.reset();

@@ -3,8 +3,11 @@
 #include <spdlog/spdlog.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
 
 #include "engine/AtomicFile.h"
+#include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -47,16 +50,39 @@ void Preferences::AttachFile(const std::filesystem::path& file) {
     _file = file;
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    ReadText(text.str(), file.string());
+}
+
+void Preferences::ReadText(std::string_view text, const std::string& source) {
     try {
-        auto tree = nlohmann::json::parse(in);
+        if (auto at = ExcessNestingAt(text))
+            throw std::runtime_error("nested deeper than " + std::to_string(MaxJsonDepth) +
+                                     " levels at byte " + std::to_string(*at));
+        auto tree = nlohmann::json::parse(text);
+        if (!tree.is_object()) throw std::runtime_error("not a JSON object");
         // Named copies: items() of a temporary walks a destroyed object.
         const auto ints = tree.value("int", nlohmann::json::object());
         const auto texts = tree.value("text", nlohmann::json::object());
-        for (const auto& [k, v] : ints.items()) _ints[k] = v.get<int>();
-        for (const auto& [k, v] : texts.items()) _texts[k] = v.get<std::string>();
+        std::map<std::string, int> readInts;
+        std::map<std::string, std::string> readTexts;
+        for (const auto& [k, v] : ints.items()) {
+            // Only whole numbers in range: 1e300 would not convert.
+            bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= INT32_MAX
+                            : v.is_number_integer() && std::in_range<int>(v.get<int64_t>());
+            if (!fits) throw std::runtime_error("\"" + k + "\" is not a 32-bit integer");
+            readInts[k] = static_cast<int>(v.get<int64_t>());
+        }
+        for (const auto& [k, v] : texts.items()) {
+            if (!v.is_string()) throw std::runtime_error("\"" + k + "\" is not a text");
+            readTexts[k] = v.get<std::string>();
+        }
+        for (auto& [k, v] : readInts) _ints[k] = v;
+        for (auto& [k, v] : readTexts) _texts[k] = std::move(v);
     } catch (const std::exception& e) {
-        spdlog::warn("Preferences in {} are unreadable, using defaults: {}", file.string(),
-                     e.what());
+        spdlog::warn("Preferences in {} are unreadable, using defaults: {}", source, e.what());
     }
 }
 

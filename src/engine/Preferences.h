@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace com::ostrune::fennicrest {
 
@@ -22,6 +23,9 @@ class Preferences {
     // Loads the file if it exists and writes every later change to it.
     void AttachFile(const std::filesystem::path& file);
     void DetachFile() { _file.reset(); }
+    // Takes the keys of a preference file's text; an unreadable text (malformed, nested too
+    // deep, values of the wrong kind) is logged and leaves the preferences as they were.
+    void ReadText(std::string_view text, const std::string& source);
 
   private:
     void Flush() const;

@@ -57,14 +57,10 @@ void SceneManager::EndOfFrame() {
     if (!_atOnce && !(_fade == Fade::Out && _fadeAlpha >= 1)) return;
     const bool faded = !_atOnce;
     _atOnce = false;
+    // Before the switch: a new scene may ask for another one as it enters.
+    _fade = faded ? Fade::In : Fade::None;
+    _fadeAlpha = faded ? 1 : 0;
     Switch(std::exchange(_pending, {}));
-    if (faded) {
-        _fade = Fade::In;
-        _fadeAlpha = 1;
-    } else {
-        _fade = Fade::None;
-        _fadeAlpha = 0;
-    }
 }
 
 void SceneManager::Switch(const std::string& name) {

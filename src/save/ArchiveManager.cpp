@@ -1,6 +1,8 @@
 #include "save/ArchiveManager.h"
 
 #include <spdlog/spdlog.h>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -8,6 +10,8 @@
 #include "core/GameController.h"
 #include "core/PlayScreens.h"
 #include "engine/AtomicFile.h"
+#include "save/ArchiveWriter.h"
+#include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
 #include "save/JsonTextWriter.h"
@@ -17,13 +21,31 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 constexpr const char* Bom = "\xEF\xBB\xBF";
+constexpr const char* LoadErrorLine =
+    "Error loading game archive! A new game is created automaticly.";
+
+// Raised for a file that exists but cannot be read; a missing file is no error.
+struct UnreadableFile : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (ec) throw UnreadableFile("cannot look at " + path.string() + ": " + ec.message());
+    if (status.type() != std::filesystem::file_type::regular)
+        throw UnreadableFile(path.string() + " is not a file");
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        throw UnreadableFile("cannot open " + path.string() + ": " +
+                             (errno ? std::strerror(errno) : "unknown error"));
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+    if (in.bad())
+        throw UnreadableFile("cannot read " + path.string() + ": " +
+                             (errno ? std::strerror(errno) : "input error"));
     return text.str();
 }
 }  // namespace
@@ -35,8 +57,10 @@ void to_json(nlohmann::ordered_json& j, const ArchiveManager::BookedSymbol& b) {
 }
 
 void from_json(const nlohmann::ordered_json& j, ArchiveManager::BookedSymbol& b) {
-    b.id = j.value("id", 0);
-    b.visit = j.value("visit", false);
+    JsonRecordRequireObject(j, "BookedSymbol");
+    b = {};
+    JsonRecordRead(j, "id", b.id);
+    JsonRecordRead(j, "visit", b.visit);
 }
 
 void ArchiveManager::ArchiveData::LoadVersion(JsonStreamReader& r) {
@@ -44,13 +68,17 @@ void ArchiveManager::ArchiveData::LoadVersion(JsonStreamReader& r) {
     r.Property("ver", arVer);
 }
 
-void ArchiveManager::ArchiveData::LoadContent(JsonStreamReader& r) {
+void ArchiveManager::ArchiveData::LoadMeta(JsonStreamReader& r) {
     unlockLevels.clear();
     r.Array("unlock", unlockLevels);
     bookedSymbols = r.ObjectProperty<std::vector<BookedSymbol>>("book");
     r.Property("level", level);
     r.Property("playing", playing);
     levelTraceInfo = r.ObjectProperty<LevelTraceInfo>("levelTrace");
+}
+
+void ArchiveManager::ArchiveData::LoadContent(JsonStreamReader& r) {
+    LoadMeta(r);
     if (playing && GameController::InstancePtr()) r.Property("game", GameController::Instance());
     r.EndObject();
 }
@@ -71,10 +99,18 @@ void ArchiveManager::ArchiveData::Save(JsonStreamWriter& w) {
     w.EndObject();
 }
 
+ArchiveManager::~ArchiveManager() = default;
+
 void ArchiveManager::Initialize(const std::optional<std::filesystem::path>& dataFolder) {
     if (_instance) return;
     _instance.reset(new ArchiveManager());
     _instance->_folder = dataFolder;
+    _instance->InnerLoad();
+}
+
+void ArchiveManager::InitializeFromText(std::string text) {
+    _instance.reset(new ArchiveManager());
+    _instance->_memoryText = std::move(text);
     _instance->InnerLoad();
 }
 
@@ -103,6 +139,35 @@ int ArchiveManager::SaveCount() {
 ArchiveManager::LoadOutcome ArchiveManager::LastLoadOutcome() {
     return _instance->_lastLoad;
 }
+const std::string& ArchiveManager::LastLoadError() {
+    return _instance->_lastError;
+}
+
+void ArchiveManager::SetBackgroundWrites(bool on) {
+    auto& self = *_instance;
+    if (!on) {
+        self._writer.reset();
+    } else if (!self._writer && self._folder) {
+        self._writer = std::make_unique<ArchiveWriter>(*self._folder / "archive.sav");
+    }
+}
+
+void ArchiveManager::DropStoredRun(const std::string& why) {
+    auto& self = *_instance;
+    spdlog::error(
+        "Error loading the stored run! A new run is started; unlocked levels and the "
+        "book are kept.{}",
+        why);
+    self._lastError = why;
+    self._lastLoad = LoadOutcome::RunDropped;
+    if (self._writer) self._writer->Flush();
+    if (self.UsesFile()) self.KeepDamagedCopy();
+    self._ar->playing = false;
+}
+
+void ArchiveManager::Flush() {
+    if (_instance && _instance->_writer) _instance->_writer->Flush();
+}
 void ArchiveManager::SetSaveObserver(std::function<void()> observer) {
     _instance->_saveObserver = std::move(observer);
 }
@@ -129,54 +194,109 @@ std::string ArchiveManager::SaveToText() {
 }
 
 ArchiveManager::LoadOutcome ArchiveManager::LoadFromText(const std::string& text) {
-    auto& self = *_instance;
-    self._ar.reset();
+    return _instance->_lastLoad = _instance->LoadText(text);
+}
+
+ArchiveManager::LoadOutcome ArchiveManager::LoadText(const std::string& text) {
+    _ar.reset();
+    _lastError.clear();
+    // Tokens before any damage stay readable: a damaged run must not cost the levels and the
+    // book stored in front of it.
+    std::optional<JsonTokenReader> js;
+    std::optional<JsonStreamReader> r;
     try {
-        JsonTokenReader js(text);
-        JsonStreamReader r(js);
-        self._ar = std::make_unique<ArchiveData>();
-        self._ar->LoadVersion(r);
-        if (self._ar->arVer == Version) {
-            self._ar->LoadContent(r);
-            return LoadOutcome::Loaded;
+        js.emplace(text, JsonTokenReader::Damage::KeepPrefix);
+        r.emplace(*js);
+        _ar = std::make_unique<ArchiveData>();
+        _ar->LoadVersion(*r);
+        if (_ar->arVer != Version) {
+            CreateArchive();
+            return LoadOutcome::OtherVersion;
         }
-        self.CreateArchive();
-        return LoadOutcome::OtherVersion;
+        _ar->LoadMeta(*r);
     } catch (const std::exception& e) {
-        spdlog::error("Error loading game archive! A new game is created automaticly.{}", e.what());
-        self.CreateArchive();
+        spdlog::error("{}{}", LoadErrorLine, e.what());
+        _lastError = e.what();
+        CreateArchive();
         return LoadOutcome::Failed;
     }
+    GameController* controller = GameController::InstancePtr();
+    try {
+        if (_ar->playing && controller) r->Property("game", *controller);
+        r->EndObject();
+        // Without a controller the run is not read; damage inside it still means it is lost.
+        if (_ar->playing && !controller && js->Damaged() && !js->RootComplete())
+            throw JsonStreamError(js->DamageMessage());
+    } catch (const std::exception& e) {
+        if (!_ar->playing) {
+            // Past everything the archive needs: what was read stands.
+            spdlog::warn("The game archive ends in damaged text, which is ignored: {}", e.what());
+            _lastError = e.what();
+            return LoadOutcome::Loaded;
+        }
+        spdlog::error(
+            "Error loading the stored run! A new run is started; unlocked levels and the "
+            "book are kept.{}",
+            e.what());
+        _lastError = e.what();
+        _ar->playing = false;
+        return LoadOutcome::RunDropped;
+    }
+    if (js->Damaged()) {
+        spdlog::warn("The game archive ends in damaged text, which is ignored: {}",
+                     js->DamageMessage());
+        _lastError = js->DamageMessage();
+    }
+    return LoadOutcome::Loaded;
+}
+
+void ArchiveManager::KeepDamagedCopy() {
+    // Keep the damaged archive beside, before the next save replaces it.
+    std::error_code ec;
+    std::filesystem::copy_file(ArchivePath(), ArchivePath().string() + ".bad",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) spdlog::warn("Could not keep the damaged archive: {}", ec.message());
 }
 
 ArchiveManager::LoadOutcome ArchiveManager::InnerLoad() {
+    // The file must hold the last save before it is read back.
+    if (_writer) _writer->Flush();
     std::optional<std::string> text;
-    try {
-        text = _folder ? ReadWholeFile(ArchivePath())
-                       : (_memoryText.empty() ? std::nullopt : std::optional(_memoryText));
-    } catch (const std::exception& e) {
-        spdlog::error("Error loading game archive! A new game is created automaticly.{}", e.what());
-        CreateArchive();
-        return _lastLoad = LoadOutcome::Failed;
+    if (!UsesFile()) {
+        if (!_memoryText.empty()) text = _memoryText;
+    } else {
+        try {
+            text = ReadWholeFile(ArchivePath());
+        } catch (const UnreadableFile& e) {
+            spdlog::error(
+                "The game archive cannot be read and is left as it is; this session "
+                "keeps its progress in memory only: {}",
+                e.what());
+            _lastError = e.what();
+            _fileUnreadable = true;
+            _writer.reset();
+            CreateArchive();
+            return _lastLoad = LoadOutcome::Unreadable;
+        }
     }
     if (!text) {
         CreateArchive();
+        _lastError.clear();
         return _lastLoad = LoadOutcome::NoFile;
     }
-    _lastLoad = LoadFromText(*text);
-    if (_lastLoad == LoadOutcome::Failed && _folder) {
-        // Keep the unreadable archive beside, before the next save replaces it.
-        std::error_code ec;
-        std::filesystem::copy_file(ArchivePath(), ArchivePath().string() + ".bad",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) spdlog::warn("Could not keep the damaged archive: {}", ec.message());
-    }
+    _lastLoad = LoadText(*text);
+    if (UsesFile() && !_lastError.empty()) KeepDamagedCopy();
     return _lastLoad;
 }
 
 void ArchiveManager::InnerSave() {
     std::string text = SaveToText();
-    if (_folder) WriteFileAtomically(ArchivePath(), text);
+    if (UsesFile()) {
+        if (_writer)
+            _writer->Post(text);
+        else
+            WriteFileAtomically(ArchivePath(), text);
+    }
     _memoryText = std::move(text);
     ++_saveCount;
     if (_saveObserver) _saveObserver();

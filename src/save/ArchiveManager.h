@@ -10,6 +10,7 @@
 
 namespace com::ostrune::fennicrest {
 
+class ArchiveWriter;
 class JsonStreamReader;
 class JsonStreamWriter;
 
@@ -33,17 +34,33 @@ class ArchiveManager {
         LevelTraceInfo levelTraceInfo;
 
         void LoadVersion(JsonStreamReader& r);
+        // "unlock" to "levelTrace": what the archive keeps between runs.
+        void LoadMeta(JsonStreamReader& r);
         void LoadContent(JsonStreamReader& r);
         void Save(JsonStreamWriter& w);
     };
 
     // How the last load went.
-    enum class LoadOutcome { Loaded, NoFile, OtherVersion, Failed };
+    enum class LoadOutcome {
+        Loaded,
+        NoFile,
+        OtherVersion,
+        // Nothing could be used: a fresh archive.
+        Failed,
+        // The stored run could not be restored: `playing` is false, the rest was kept.
+        RunDropped,
+        // The file exists but cannot be read: it is kept untouched and this session's archive
+        // lives in memory only.
+        Unreadable,
+    };
 
     // Where the archive lives: a data folder, or memory only (the same text, no file writes).
     static void Initialize(const std::optional<std::filesystem::path>& dataFolder);
+    // A memory-only archive whose stored text is `text`, loaded as at start-up (checks, fuzzing).
+    static void InitializeFromText(std::string text);
     static bool Initialized() { return _instance != nullptr; }
     // Drops the instance, so that the next Initialize starts over (tests, the simulator).
+    // Pending background writes are finished first.
     static void Shutdown() { _instance.reset(); }
     static ArchiveData& Archive();
     static void Save();
@@ -55,6 +72,16 @@ class ArchiveManager {
     static const std::string& LastSavedText();
     static int SaveCount();
     static LoadOutcome LastLoadOutcome();
+    // Why the last load failed or dropped the run (empty when it did neither).
+    static const std::string& LastLoadError();
+    // Writes the file on a thread of its own (the window); off, every save writes before it
+    // returns (tests, the simulator).
+    static void SetBackgroundWrites(bool on);
+    // The stored run turned out unplayable right after it was restored: says why, keeps the
+    // file as ".bad" and ends the run in the record (`playing` false); the rest is kept.
+    static void DropStoredRun(const std::string& why);
+    // Returns once every save so far is on disk.
+    static void Flush();
     // Called after every save; the simulator uses it to stop a run as if killed.
     static void SetSaveObserver(std::function<void()> observer);
 
@@ -63,19 +90,29 @@ class ArchiveManager {
     // Replaces the current record from archive text, as a load from the file does.
     static LoadOutcome LoadFromText(const std::string& text);
 
+    ~ArchiveManager();
+
   private:
     ArchiveManager() = default;
     void CreateArchive();
     LoadOutcome InnerLoad();
     void InnerSave();
+    LoadOutcome LoadText(const std::string& text);
+    void KeepDamagedCopy();
+    bool UsesFile() const { return _folder && !_fileUnreadable; }
 
     static inline std::unique_ptr<ArchiveManager> _instance;
     std::unique_ptr<ArchiveData> _ar;
     std::optional<std::filesystem::path> _folder;
+    // The file could not be read: it is never written over in this session.
+    bool _fileUnreadable = false;
     std::string _memoryText;
     int _saveCount = 0;
     LoadOutcome _lastLoad = LoadOutcome::NoFile;
+    std::string _lastError;
     std::function<void()> _saveObserver;
+    // Declared last, so that it is flushed and joined before the rest goes.
+    std::unique_ptr<ArchiveWriter> _writer;
 };
 
 void to_json(nlohmann::ordered_json& j, const ArchiveManager::BookedSymbol& b);

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,10 +28,8 @@
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(FENNICREST_JSON_RECORD_FROM, __VA_ARGS__))       \
     }
 
-#define FENNICREST_JSON_RECORD_FROM(field)                                     \
-    if (auto it = nlohmann_json_j.find(#field); it != nlohmann_json_j.end()) { \
-        it->get_to(nlohmann_json_t.field);                                     \
-    }
+#define FENNICREST_JSON_RECORD_FROM(field) \
+    ::com::ostrune::fennicrest::JsonRecordRead(nlohmann_json_j, #field, nlohmann_json_t.field);
 
 namespace com::ostrune::fennicrest {
 
@@ -37,6 +37,53 @@ inline void JsonRecordRequireObject(const nlohmann::ordered_json& j, const char*
     if (!j.is_object())
         throw JsonStreamError(std::string("a ") + type + " record is read from a " + j.type_name() +
                               " value");
+}
+
+// Strict conversions of one stored value, named `field` in errors: an integer field takes only
+// an integer token in its range (1e300 is refused, not converted), a double any number, a boolean
+// only true or false. A wrong value raises JsonStreamError.
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, int& out);
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, double& out);
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, bool& out);
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, std::string& out);
+template <class T>
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, std::vector<T>& out);
+// Records: their own from_json, with a library error turned into a named one.
+template <class T>
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, T& out) {
+    try {
+        from_json(v, out);
+    } catch (const nlohmann::json::exception& e) {
+        throw JsonStreamError(std::string("invalid cast: \"") + field + "\" " + e.what());
+    }
+}
+template <class T>
+void JsonStrictGet(const nlohmann::ordered_json& v, const char* field, std::vector<T>& out) {
+    if (!v.is_array())
+        throw JsonStreamError(std::string("invalid cast: \"") + field + "\" holds a " +
+                              v.type_name() + ", not an array");
+    out.clear();
+    out.reserve(v.size());
+    for (const auto& e : v) JsonStrictGet(e, field, out.emplace_back());
+}
+
+// The member `key` of a record into `out`; absent or null keeps `out`.
+template <class T>
+void JsonRecordRead(const nlohmann::ordered_json& j, const char* key, T& out) {
+    auto it = j.find(key);
+    if (it != j.end() && !it->is_null()) JsonStrictGet(*it, key, out);
+}
+// An optional member: absent or null resets it.
+template <class T>
+void JsonRecordRead(const nlohmann::ordered_json& j, const char* key, std::optional<T>& out) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) {
+        out.reset();
+        return;
+    }
+    T value{};
+    JsonStrictGet(*it, key, value);
+    out = std::move(value);
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -7,9 +7,13 @@
 namespace com::ostrune::fennicrest {
 
 // The save text cut into a flat list of tokens, so that the streams can pull a token without
-// looking at it. Parsing happens once, up front: malformed text fails before anything is read.
+// looking at it. Parsing happens once, up front: by default malformed text fails before anything
+// is read; with KeepPrefix the tokens before the damage stay readable and reading past them
+// raises the damage.
 class JsonTokenReader {
   public:
+    enum class Damage { Refuse, KeepPrefix };
+
     enum class TokenKind {
         StartObject,
         EndObject,
@@ -32,8 +36,15 @@ class JsonTokenReader {
     };
 
     // Parses the whole text; a leading UTF-8 byte-order mark is skipped. A number holding ".",
-    // "e" or "E" is a Float token, any other an Integer; integers outside 64 bits are refused.
-    explicit JsonTokenReader(std::string_view text);
+    // "e" or "E" is a Float token, any other an Integer; integers outside 64 bits are refused,
+    // and so is nesting deeper than MaxJsonDepth.
+    explicit JsonTokenReader(std::string_view text, Damage onDamage = Damage::Refuse);
+
+    // Why the text is damaged (KeepPrefix only), or empty when it is whole.
+    const std::string& DamageMessage() const { return _damage; }
+    bool Damaged() const { return !_damage.empty(); }
+    // The first value of the text was closed before the damage (only trailing text is bad).
+    bool RootComplete() const { return _rootComplete; }
 
     // Pulls the next token; past the last one this raises JsonStreamError.
     const Token& Read();
@@ -49,6 +60,8 @@ class JsonTokenReader {
   private:
     std::vector<Token> _tokens;
     size_t _pos = 0;
+    std::string _damage;
+    bool _rootComplete = false;
 };
 
 }  // namespace com::ostrune::fennicrest

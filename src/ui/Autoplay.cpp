@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "ui/PanelChoose.h"
 #include "ui/PanelTask.h"
+#include "ui/PanelTutorial.h"
 #include "ui/PanelWin.h"
 
 namespace com::ostrune::fennicrest {
@@ -22,12 +23,47 @@ bool PressWin(PanelWin& win, const Autoplay::Options& options) {
     return PressNode(win.CloseButton());
 }
 
+// True while the tutorial waits for the player.
+bool TutorialWaits() {
+    const PanelTutorial* tutorial = PanelTutorial::Instance;
+    return tutorial && (tutorial->WaitingPage() >= 0 || tutorial->WaitingForDetail());
+}
+
+// Follows the tutorial's pages: their button, "go on" at the question, and a card's detail when
+// asked for one (the fox's card, else the first).
+bool PressTutorial(PanelTutorial& tutorial) {
+    const int page = tutorial.WaitingPage();
+    const char* button = page == 5 ? "bt1" : "bt";
+    if (page >= 0) {
+        UiNode* bt = tutorial.Page(page).Find(button);
+        return bt && PressNode(*bt);
+    }
+    if (!tutorial.WaitingForDetail() || !PanelChoose::Instance) return false;
+    const PanelChoose& choose = *PanelChoose::Instance;
+    const DealRequest* request = choose.Request();
+    int index = 0;
+    if (request && request->options) {
+        const auto& ids = *request->options;
+        auto it = std::find(ids.begin(), ids.end(), PanelTutorial::FoxId);
+        if (it != ids.end()) index = static_cast<int>(it - ids.begin());
+    }
+    UiNode* card = choose.Card(index);
+    return card && PressNode(*card);
+}
+
 bool PressChoose(PanelChoose& choose, const Autoplay::Options& options) {
     DealRequest* request = choose.Request();
     if (!request || !choose.WaitingForChoice()) return false;
     HeadlessScreens picker;
     picker.Policy = options.policy;
     int pick = picker.PickOption(*request);
+    // The tutorial asks for the egg, so that the fox can eat it at the next spin.
+    if (const PanelTutorial* tutorial = PanelTutorial::Instance;
+        tutorial && tutorial->Step() == 4 && request->options) {
+        const auto& ids = *request->options;
+        if (std::find(ids.begin(), ids.end(), PanelTutorial::EggId) != ids.end())
+            pick = PanelTutorial::EggId;
+    }
     if (pick == 0) {
         if (PressNode(choose.IgnoreButton())) return true;
         // A forced offer hides the skip: the first card it is.
@@ -47,6 +83,7 @@ bool PressChoose(PanelChoose& choose, const Autoplay::Options& options) {
 }  // namespace
 
 bool Autoplay::PressPopup(const Options& options) {
+    if (TutorialWaits()) return PressTutorial(*PanelTutorial::Instance);
     if (auto* win = PanelWin::Instance; win && Showing(win->Root())) return PressWin(*win, options);
     if (auto* task = PanelTask::Instance; task && Showing(task->Root()))
         return PressNode(task->OkButton());
@@ -56,7 +93,7 @@ bool Autoplay::PressPopup(const Options& options) {
 }
 
 bool Autoplay::UpdatePopups(double dt, const Options& options) {
-    bool open = (PanelWin::Instance && Showing(PanelWin::Instance->Root())) ||
+    bool open = TutorialWaits() || (PanelWin::Instance && Showing(PanelWin::Instance->Root())) ||
                 (PanelTask::Instance && Showing(PanelTask::Instance->Root())) ||
                 (PanelChoose::Instance && Showing(PanelChoose::Instance->Root()));
     if (!open) {

@@ -4,7 +4,8 @@
 namespace com::ostrune::fennicrest {
 
 // Plays the popups by themselves (--autoplay) through their real buttons, as a player would:
-// once a popup has been on screen for `pause` scaled seconds, one press per frame. Offers are
+// once a popup has been on screen for `pause` scaled seconds, one press per frame. The
+// tutorial's pages are followed (the egg picked when it asks for it). Offers are
 // answered by the policy, task popups closed, a revival taken when offered; a won level ends
 // the run unless `endless`.
 class Autoplay {

@@ -17,9 +17,14 @@ class PanelSlotMachine;
 class PanelChoose;
 class PanelTask;
 class PanelWin;
+class PanelTutorial;
 class PanelMessage;
 class PanelWaiting;
 class PanelDebug;
+class PanelDetail;
+class PanelItem;
+class PanelPackage;
+class PanelBook;
 class PanelVersion;
 class BgmPlayer;
 
@@ -97,7 +102,12 @@ class MainScene : public Scene, public ISceneLoader {
     std::unique_ptr<PanelChoose> _choose;
     std::unique_ptr<PanelTask> _task;
     std::unique_ptr<PanelWin> _win;
+    std::unique_ptr<PanelPackage> _package;
+    std::unique_ptr<PanelItem> _item;
+    std::unique_ptr<PanelBook> _book;
+    std::unique_ptr<PanelDetail> _detail;
     std::unique_ptr<PanelDebug> _debug;
+    std::unique_ptr<PanelTutorial> _tutorial;
     std::unique_ptr<PanelMessage> _message;
     std::unique_ptr<PanelWaiting> _waiting;
     std::unique_ptr<PanelVersion> _version;

@@ -15,6 +15,8 @@
 #include "data/RareTable.h"
 #include "data/StringTable.h"
 #include "services/AdManager.h"
+#include "ui/PanelDetail.h"
+#include "ui/PanelTutorial.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -43,6 +45,11 @@ std::array<std::string, 2> SpritePair(const PanelSettings& settings, std::string
 const std::vector<int>& OptionsOf(const DealRequest& req) {
     static const std::vector<int> none;
     return req.options ? *req.options : none;
+}
+
+// One of the tutorial's routines, when the tutorial is on screen.
+Routine TutorialStep(Routine (PanelTutorial::*step)()) {
+    if (PanelTutorial* tutorial = PanelTutorial::Instance) co_await (tutorial->*step)();
 }
 
 }  // namespace
@@ -84,14 +91,16 @@ Routine PanelChoose::ProcessChoose(DealRequest& req, std::function<void(DealRequ
     _onReroll = std::move(onReroll);
     _request = &req;
     _root->SetActive(true);
-    OnStep3SetOptionsLater([this] { SetTutorialStep3Options(); });
-    OnStep6SetOptionsLater([this] { SetTutorialStep6Options(); });
+    if (PanelTutorial* tutorial = PanelTutorial::Instance) {
+        tutorial->OnStep3SetOptions([this] { SetTutorialStep3Options(); });
+        tutorial->OnStep6SetOptions([this] { SetTutorialStep6Options(); });
+    }
     UpdatePanel();
-    co_await ProcessTutorialStep3Later();
-    co_await ProcessTutorialStep6Later();
+    co_await TutorialStep(&PanelTutorial::ProcessStep3);
+    co_await TutorialStep(&PanelTutorial::ProcessStep6);
     _waitChoose = std::make_shared<CallbackYield>();
     co_await _waitChoose;
-    co_await ProcessTutorialStep4Later();
+    co_await TutorialStep(&PanelTutorial::ProcessSetp4);
     _root->SetActive(false);
     // The dealer forgets the request once answered.
     _request = nullptr;
@@ -166,8 +175,8 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     if (pick && pick->Button) pick->Button->SetHandler([this, video, id] { OnChoose(video, id); });
     if (view.Button)
         view.Button->SetHandler([this, id] {
-            OnStep7OpenDetailLater();
-            OpenDetailLater(id, 0);
+            if (PanelTutorial* tutorial = PanelTutorial::Instance) tutorial->OnStep7OpenDetail();
+            if (auto* detail = PanelDetail::Instance) detail->Popup(id, 0, nullptr);
         });
 }
 
@@ -190,7 +199,8 @@ UiNode* PanelChoose::Card(int index) const {
 }
 
 void PanelChoose::OnChoose(bool isVideo, int dataId) {
-    if (!_request || !_waitChoose) return;
+    // Cards can be pressed while the tutorial's pages still hold the offer: no answer yet.
+    if (!_request || !WaitingForChoice()) return;
     if (!isVideo) {
         _request->result = dataId;
         _waitChoose->Finish();
@@ -207,7 +217,7 @@ void PanelChoose::OnChoose(bool isVideo, int dataId) {
 }
 
 void PanelChoose::OnIgnore() {
-    if (_waitChoose) _waitChoose->Finish();
+    if (WaitingForChoice()) _waitChoose->Finish();
 }
 
 void PanelChoose::OnReroll() {
@@ -219,7 +229,7 @@ void PanelChoose::OnReroll() {
     controller.TokenReroll -= 1;
     GameSlot::Instance().OnReroll();
     UpdatePanel();
-    ReportRerollLater();
+    PlayScreens::Current().Analytics->OnUseReroll();
 }
 
 void PanelChoose::ReplaceOptions(const std::array<int, 3>& ids) {

@@ -60,15 +60,6 @@ class PanelChoose : public IPanelChoose {
     UiNode& RerollButton() const { return *_btReroll; }
     UiNode& IgnoreButton() const { return *_btIgnore; }
 
-    // The tutorial comes later: its hooks do nothing yet.
-    void OnStep3SetOptionsLater(std::function<void()> setter) {}
-    void OnStep6SetOptionsLater(std::function<void()> setter) {}
-    void OnStep7OpenDetailLater() {}
-    Routine ProcessTutorialStep3Later() { co_return; }
-    Routine ProcessTutorialStep6Later() { co_return; }
-    Routine ProcessTutorialStep4Later() { co_return; }
-    // The detail popup comes with the inventory; it is asked with no close action.
-    void OpenDetailLater(int protoId, int instId) {}
     // Reroll analytics come with the analytics layer.
     void ReportRerollLater() {}
 

@@ -13,6 +13,7 @@
 #include "engine/Tween.h"
 #include "save/ArchiveManager.h"
 #include "ui/CollectionPanel.h"
+#include "ui/PanelBook.h"
 #include "ui/PanelItemBar.h"
 
 namespace com::ostrune::fennicrest {
@@ -77,7 +78,9 @@ PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemB
     if (_btOption->Button) _btOption->Button->SetHandler([this] { OpenOptionsLater(); });
     if (_btTask->Button) _btTask->Button->SetHandler([this] { OnTaskClick(); });
     if (_btBook->Button)
-        _btBook->Button->SetHandler([this] { OpenBookLater([this] { BindBandage(); }); });
+        _btBook->Button->SetHandler([this] {
+            if (auto* book = PanelBook::Instance) book->Popup([this] { BindBandage(); });
+        });
 }
 
 PanelCoin::~PanelCoin() {

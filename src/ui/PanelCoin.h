@@ -60,8 +60,6 @@ class PanelCoin : public IPanelCoin {
 
     // The options popup comes with the options screen.
     void OpenOptionsLater() {}
-    // The collection book comes with the inventory.
-    void OpenBookLater(std::function<void()> onClosed) {}
 
   private:
     Routine ProcessFly(UiNode& label, double coin);

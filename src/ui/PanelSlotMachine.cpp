@@ -14,6 +14,7 @@
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
 #include "ui/PanelCoin.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelItemBar.h"
 
 namespace com::ostrune::fennicrest {
@@ -122,7 +123,8 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
         cell.Button->ClearHandlers();
         int pid = d->DataID, iid = d->InstID;
         cell.Button->AddHandler([this, pid, iid] {
-            if (pid != GameSlot::EmptyID) OpenDetailLater(pid, iid);
+            if (pid == GameSlot::EmptyID) return;
+            if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, nullptr);
         });
     }
     UiNode* tl = icon ? icon->Find("TL") : nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/Input.h"
@@ -143,6 +144,30 @@ TEST_F(SceneFadeTest, ALoadWhileFadingInTurnsBackFromWhereItIs) {
     ASSERT_TRUE(_app.Settle());
     EXPECT_EQ(_tally["b"].destroyed, 1);
     EXPECT_EQ(_tally["c"].made, 1);
+}
+
+// A scene that forwards elsewhere as it enters (a start screen guard).
+TEST(SceneFadeForward, ALoadFromOnEnterIsKeptAtStartUpAndAfterAFade) {
+    enginetest::ResetEngine();
+    std::vector<std::string> entered;
+    for (const char* name : {"splash", "main"}) {
+        enginetest::RegisterScene(name, [&entered, name](enginetest::LambdaScene&) {
+            entered.push_back(name);
+            if (entered.size() == 1 || entered.size() == 3)
+                SceneManager::Instance().LoadScene(entered.size() == 1 ? "splash" : "main");
+        });
+    }
+    {
+        HeadlessApp app;
+        app.Start("main");  // forwards to the start screen
+        ASSERT_TRUE(app.Settle());
+        EXPECT_EQ(app.Current()->Name(), "splash");
+        SceneManager::Instance().LoadScene("splash");  // enters, then forwards to main
+        ASSERT_TRUE(app.Settle());
+        EXPECT_EQ(app.Current()->Name(), "main");
+    }
+    EXPECT_EQ(entered, (std::vector<std::string>{"main", "splash", "splash", "main"}));
+    enginetest::ResetEngine();
 }
 
 TEST_F(SceneFadeTest, KeysAreIgnoredWhileFading) {

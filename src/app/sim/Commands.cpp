@@ -7,10 +7,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/sim/ArchiveCheck.h"
 #include "app/sim/Lint.h"
+#include "app/sim/ScenarioFile.h"
 #include "core/HeadlessRun.h"
 #include "core/SpinScenario.h"
 #include "data/GameTables.h"
+#include "engine/AtomicFile.h"
 #include "engine/Random.h"
 #include "save/ArchiveManager.h"
 #include "save/JsonTextWriter.h"
@@ -46,35 +49,18 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-template <class T>
-T Field(const ordered_json& j, const char* key, T fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    try {
-        return it->get<T>();
-    } catch (const std::exception&) {
-        throw std::runtime_error(std::string("scenario field \"") + key + "\" has the wrong type");
-    }
+// What a file holds, or none when there is no file.
+std::optional<std::string> StoredArchive(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    return ReadFile(file.string());
 }
 
-SpinScenario::Setup ParseScenario(const ordered_json& j) {
-    if (!j.is_object()) throw std::runtime_error("the scenario must be a JSON object");
-    SpinScenario::Setup setup;
-    setup.task = Field(j, "task", 101);
-    setup.items = Field(j, "items", std::vector<int>{});
-    setup.remove = Field(j, "remove", 0);
-    setup.reroll = Field(j, "reroll", 0);
-    auto marks = j.find("marks");
-    if (marks != j.end() && !marks->is_null()) {
-        if (!marks->is_array())
-            throw std::runtime_error("scenario field \"marks\" must be an array");
-        for (const auto& m : *marks) {
-            if (!m.is_object() || !m.contains("id"))
-                throw std::runtime_error("each scenario mark needs an \"id\"");
-            setup.marks.push_back({Field(m, "x", 0), Field(m, "y", 0), Field(m, "id", 0)});
-        }
-    }
-    return setup;
+// Puts the archive back as it was before the first run.
+void RestoreArchive(const std::filesystem::path& file, const std::optional<std::string>& text) {
+    if (text)
+        WriteFileAtomically(file, *text);
+    else
+        std::filesystem::remove(file);
 }
 
 }  // namespace
@@ -95,7 +81,16 @@ int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out) 
     long totalSpins = 0;
     auto started = std::chrono::steady_clock::now();
     int runs = args.resume ? 1 : args.runs;
+    // Every run starts from the archive as it was before the first: a won run's unlock must
+    // not change the runs after it.
+    std::filesystem::path archiveFile;
+    std::optional<std::string> stored;
+    if (options.dataDir) {
+        archiveFile = *options.dataDir / "archive.sav";
+        stored = StoredArchive(archiveFile);
+    }
     for (int i = 0; i < runs; ++i) {
+        if (i > 0 && options.dataDir) RestoreArchive(archiveFile, stored);
         options.seed = common.seed + static_cast<uint64_t>(i);
         HeadlessRun::Result r = HeadlessRun::Play(options);
         if (r.outcome == "win") ++wins;
@@ -124,21 +119,16 @@ int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out) 
 }
 
 int SpinCommand(const SimCommon& common, const std::string& scenarioFile, std::ostream& out) {
-    ordered_json j;
-    try {
-        j = ordered_json::parse(ReadFile(scenarioFile));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error("scenario " + scenarioFile + " is not valid JSON: " + e.what());
-    }
-    SpinScenario::Setup setup = ParseScenario(j);
-    int spins = Field(j, "spins", 1);
+    ScenarioFile file = ScenarioFile::Parse(ReadFile(scenarioFile));
     LoadTables(common);
+    file.Check();
     ArchiveManager::Shutdown();
     ArchiveManager::Initialize(std::nullopt);
-    EngineRandom::Instance().Seed(Field<uint64_t>(j, "seed", common.seed));
+    EngineRandom::Instance().Seed(file.hasSeed ? file.seed : common.seed);
     SpinScenario scenario;
-    scenario.Begin(setup);
-    for (int n = 1; n <= spins; ++n) {
+    scenario.Begin(file.setup);
+    for (int n = 1; n <= file.spins; ++n) {
+        file.ApplyActions(scenario, n);
         scenario.RunSpin();
         out << Line(scenario.Report(n)) << "\n";
     }
@@ -151,23 +141,13 @@ int LintCommand(const SimCommon& common, std::ostream& out) {
 
 int ArchiveCheckCommand(const SimCommon& common, const std::string& file, std::ostream& out) {
     std::string text = ReadFile(file);
-    ArchiveManager::Shutdown();
-    ArchiveManager::Initialize(std::nullopt);
-    auto outcome = ArchiveManager::LoadFromText(text);
-    const auto& ar = ArchiveManager::Archive();
-    const char* result = outcome == ArchiveManager::LoadOutcome::Loaded         ? "loaded"
-                         : outcome == ArchiveManager::LoadOutcome::OtherVersion ? "other-version"
-                                                                                : "fresh";
-    ordered_json report{{"file", file}, {"result", result}};
-    if (outcome == ArchiveManager::LoadOutcome::Loaded) {
-        report["version"] = ar.arVer;
-        report["level"] = ar.level;
-        report["playing"] = ar.playing;
-        report["unlock"] = ar.unlockLevels;
-        report["booked"] = ar.bookedSymbols.size();
-    }
+    LoadTables(common);
+    ArchiveCheck check = ArchiveCheck::Run(text);
+    ordered_json report{{"file", file}, {"result", check.result}};
+    if (!check.error.empty()) report["error"] = check.error;
+    for (const auto& [key, value] : check.report.items()) report[key] = value;
     out << Line(report) << "\n";
-    return outcome == ArchiveManager::LoadOutcome::Loaded ? 0 : 1;
+    return check.Ok() ? 0 : 1;
 }
 
 }  // namespace com::ostrune::fennicrest

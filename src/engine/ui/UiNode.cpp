@@ -126,6 +126,10 @@ UiNodePtr UiNode::CloneInto(UiNode* parent) const {
         copy->Button->cancel = Button->cancel;
     }
     if (Animator) copy->Animator.emplace();
+    if (TextInput) {
+        copy->TextInput = TextInput;
+        copy->TextInput->OnChanged = nullptr;
+    }
     if (Scroll) {
         copy->Scroll = Scroll;
         copy->Scroll->OnPageCentered = nullptr;

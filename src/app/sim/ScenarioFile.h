@@ -1,0 +1,42 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SpinScenario.h"
+
+namespace com::ostrune::fennicrest {
+
+// A scenario file of the simulator's "spin" command: a board set up by hand, the number of
+// spins, and what the player does between them (items used or switched).
+struct ScenarioFile {
+    // What the player does right before a spin.
+    struct Action {
+        enum class Kind { Use, Toggle };
+        Kind kind = Kind::Use;
+        int spin = 1;  // 1-based: the action comes before this spin
+        int id = 0;    // symbol id; the first instance on the board is meant
+    };
+
+    static constexpr int MaxSpins = 10000;
+
+    uint64_t seed = 1;
+    bool hasSeed = false;
+    int spins = 1;
+    SpinScenario::Setup setup;
+    std::vector<Action> actions;
+
+    // Throws std::runtime_error naming the field for a file that is not a scenario.
+    static ScenarioFile Parse(std::string_view text);
+    static ScenarioFile FromJson(const nlohmann::ordered_json& j);
+
+    // Throws when the file names a task or symbols the loaded tables do not hold.
+    void Check() const;
+
+    // Carries out the actions listed before `spin` on the scenario's board; throws when a
+    // listed symbol is not on the board.
+    void ApplyActions(SpinScenario& scenario, int spin) const;
+};
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,61 @@
+#include "save/ArchiveWriter.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/AtomicFile.h"
+
+namespace com::ostrune::fennicrest {
+
+ArchiveWriter::ArchiveWriter(std::filesystem::path path)
+    : _path(std::move(path)), _thread([this] { Run(); }) {}
+
+ArchiveWriter::~ArchiveWriter() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    _thread.join();
+}
+
+void ArchiveWriter::Post(std::string text) {
+    {
+        std::lock_guard lock(_mutex);
+        _pending = std::move(text);
+    }
+    _wake.notify_one();
+}
+
+void ArchiveWriter::Flush() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return !_pending && !_busy; });
+}
+
+int ArchiveWriter::Written() const {
+    std::lock_guard lock(_mutex);
+    return _written;
+}
+
+void ArchiveWriter::Run() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _pending || _stop; });
+        if (!_pending) break;  // stopping with nothing left to write
+        std::string text = std::move(*_pending);
+        _pending.reset();
+        _busy = true;
+        lock.unlock();
+        try {
+            WriteFileAtomically(_path, text);
+        } catch (const std::exception& e) {
+            spdlog::error("Could not save the game archive: {}", e.what());
+        }
+        lock.lock();
+        _busy = false;
+        ++_written;
+        if (!_pending) _idle.notify_all();
+    }
+    _idle.notify_all();
+}
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,43 @@
+#pragma once
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace com::ostrune::fennicrest {
+
+// Writes archive texts to one file on a thread of its own, so that the file syncs of a save
+// never hold up a frame. Only the latest text matters: one posted while an older one waits
+// replaces it. Every write is atomic (a temporary file synced and renamed over the old one), so
+// a kill at any moment leaves either the previous or the new archive whole.
+class ArchiveWriter {
+  public:
+    explicit ArchiveWriter(std::filesystem::path path);
+    // Writes what is still waiting, then ends the thread.
+    ~ArchiveWriter();
+    ArchiveWriter(const ArchiveWriter&) = delete;
+    ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+    void Post(std::string text);
+    // Returns once every text posted before is on disk (or failed and was logged).
+    void Flush();
+    // Texts written so far; coalesced texts are never written.
+    int Written() const;
+
+  private:
+    void Run();
+
+    std::filesystem::path _path;
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::optional<std::string> _pending;
+    bool _busy = false;
+    bool _stop = false;
+    int _written = 0;
+    std::thread _thread;
+};
+
+}  // namespace com::ostrune::fennicrest
