@@ -253,6 +253,8 @@ Routine PanelTutorial::ProcessStep6() {
     _waitOpenDetail = opened;
     co_await opened;
     _waitOpenDetail.reset();
+    // The detail now covers the card: the frame and arrow would point into it while fading.
+    ShowHighlight(6, false);
     SetPressThrough(6, false);
     co_await FadeOut(6);
     HidePage(6);
@@ -302,9 +304,15 @@ bool PanelTutorial::Showing(int index) const {
     return page.ActiveInHierarchy() && page.Alpha > 0;
 }
 
+void PanelTutorial::ShowHighlight(int index, bool on) {
+    for (const char* name : {"ring", "arrow"})
+        if (UiNode* node = Page(index).Find(name)) node->SetActive(on);
+}
+
 void PanelTutorial::ShowPage(int index) {
     UiNode& page = Page(index);
     page.SetActive(true);
+    ShowHighlight(index, true);
     BindTexts();
     PointAt(index);
 }

@@ -85,6 +85,7 @@ class PanelTutorial : public IPanelTutorial {
     Routine WaitButton(int index, std::vector<std::string> names,
                        std::shared_ptr<CallbackYieldT<int>> answer);
     void SetPressThrough(int index, bool through);
+    void ShowHighlight(int index, bool on);
     void BindTexts();
     // Moves the page's highlight and arrow onto what it points at, when that is on screen.
     void PointAt(int index);
