@@ -134,7 +134,11 @@ class MenuFixture : public ::testing::Test {
         return done();
     }
     // One frame: a scene asked for is loaded at its end.
-    void Frame() { app->Step(1); }
+    // One frame; a scene load it started is waited out (the screen fades through black).
+    void Frame() {
+        app->Step(1);
+        app->Settle();
+    }
 
     bool Press(std::string_view path) { return app->Press(path); }
     bool Visible(std::string_view path) {
