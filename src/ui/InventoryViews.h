@@ -22,8 +22,8 @@ void SetLabel(UiNode* node, const std::string& text);
 void SetSprite(UiNode* node, const std::string& sprite);
 // A sprite name the layout gives in a field ("" when absent).
 std::string StringField(const PanelSettings& settings, std::string_view field);
-Color ColorField(const PanelSettings& settings, UiNode& root, std::string_view field,
-                 Color fallback);
+// A colour field: [r, g, b(, a)] in 0..1 or "#RRGGBB[AA]".
+Color ColorField(UiNode& root, std::string_view field, Color fallback);
 // A button of the layout; the error names the field when the node has none.
 UiNode& ButtonField(const PanelSettings& settings, std::string_view field, std::string_view layout);
 // Replaces every press handler of a view's button (pooled views keep theirs otherwise).
@@ -32,6 +32,8 @@ void SetPress(UiNode& view, std::function<void()> action);
 // When the list sits in a scroll view's "content", the content grows to hold its active views
 // (plus `margin` below the last) and the view's offset stays in range.
 void FitScrollContent(const CollectionPanel& list, float margin = 16);
+// Back to the first row, when the list sits in a scroll view (another tab was chosen).
+void ScrollToTop(const CollectionPanel& list);
 
 // (symbol id, count) entries of the symbols a filter keeps, grouped by id in order of first
 // appearance.

@@ -50,6 +50,7 @@ void PanelBook::Popup(std::function<void()> onClosed) {
 void PanelBook::Bind() {
     _tabs.Bind(_inxTable, [this](int i) {
         _inxTable = i;
+        ScrollToTop(_list);
         Bind();
     });
     _clicks.AddPool(_tabs.List());

@@ -15,6 +15,8 @@
 #include "data/RareTable.h"
 #include "data/StringTable.h"
 #include "services/AdManager.h"
+#include "ui/CentredRow.h"
+#include "ui/LayoutTexts.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelTutorial.h"
 
@@ -69,11 +71,7 @@ PanelChoose::PanelChoose(UiNode& root) : _root(&root) {
     _btIgnore = &settings.Node("_btIgnore");
     if (!_btReroll->Button || !_btIgnore->Button)
         throw std::runtime_error("layout PanelChoose: _btReroll and _btIgnore must be buttons");
-    auto clicks = settings.Strings("_click");
-    std::string click = clicks.empty() ? "click" : clicks.front();
-    for (const auto& path : settings.Strings("_clickButtons"))
-        if (UiNode* button = root.Find(path))
-            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
+    ApplyLayoutTexts(root);
     Instance = this;
 
     // What the panel does when it first becomes active.
@@ -135,6 +133,7 @@ void PanelChoose::UpdatePanel() {
     bool reroll =
         controller.TokenReroll > 0 && req.optionCount > 0 && req.symbolType == SymbolType::Mark;
     _btReroll->SetActive(reroll);
+    CentreActiveSideBySide({_btReroll, _btIgnore}, ButtonGap);
     SetText(_btReroll, StringTable::Format(RerollTextId, controller.TokenReroll));
     const auto* task = controller.GetCurrentTask();
     int spinsLeft = task ? task->spins - controller.Turn : 0;

@@ -37,6 +37,7 @@ PanelPackage::~PanelPackage() {
 void PanelPackage::Bind() {
     _tabs.Bind(_inxTable, [this](int i) {
         _inxTable = i;
+        ScrollToTop(_list);
         Bind();
     });
     _clicks.AddPool(_tabs.List());

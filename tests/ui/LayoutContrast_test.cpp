@@ -120,8 +120,14 @@ class LayoutContrastTest : public ::testing::Test {
         const std::string path =
             (parent.empty() ? "" : parent + "/") + node.value("name", std::string("?"));
         if (auto image = node.find("image"); image != node.end()) under = Paint(*image, path, under);
-        if (auto text = node.find("text"); text != node.end())
+        if (auto text = node.find("text"); text != node.end()) {
             Check(path, ColorOf(*text), under);
+            // Colours the panel switches the label to (the endless sign, say).
+            if (auto fields = node.find("fields"); fields != node.end())
+                for (const auto& [key, value] : fields->items())
+                    if (key.ends_with("Color"))
+                        Check(path + " " + key, ColorOf(Json{{"color", value}}), under);
+        }
         if (auto rich = node.find("rich"); rich != node.end()) {
             Color base = ColorOf(*rich);
             Check(path, base, under);
@@ -136,14 +142,14 @@ class LayoutContrastTest : public ::testing::Test {
     Ground Paint(const Json& image, const std::string& path, Ground under) {
         const std::string sprite = image.value("sprite", std::string());
         const Color c = ColorOf(image);
-        Ground face{FromColor(c), FromColor(c)};
+        Ground face{FromColor(c), FromColor(c), {}};
         if (!sprite.empty()) {
             const Ground* known = faces.Find(sprite);
             if (!known) {
                 under.unknown = sprite;
                 return under;
             }
-            face = {Tint(known->light, FromColor(c)), Tint(known->dark, FromColor(c))};
+            face = {Tint(known->light, FromColor(c)), Tint(known->dark, FromColor(c)), {}};
         }
         return {Over(face.light, c.a, under.light), Over(face.dark, c.a, under.dark), {}};
     }
