@@ -133,8 +133,14 @@ class MenuFixture : public ::testing::Test {
         }
         return done();
     }
-    // One frame: a scene asked for is loaded at its end.
-    void Frame() { app->Step(1); }
+    // Lets a scene switch that was asked for happen, and the screen settle after it.
+    void Settle() {
+        for (int i = 0; i < 240 && !SceneManager::Instance().PendingName().empty(); ++i)
+            app->Step(1);
+        app->Step(SettleFrames);
+    }
+    // Frames a new scene may take to come in (a fade) before it takes presses.
+    static constexpr int SettleFrames = 20;
 
     bool Press(std::string_view path) { return app->Press(path); }
     bool Visible(std::string_view path) {
@@ -173,7 +179,7 @@ class MenuFixture : public ::testing::Test {
         ASSERT_TRUE(Press(std::string(Menu) + "title/buttons/start"));
         while (MenuPanel().CentredPage() < k) ASSERT_TRUE(Press(std::string(Levels) + "next"));
         ASSERT_TRUE(PressNode(PageNode(k, "bt")));
-        Frame();
+        Settle();
         ASSERT_EQ(SceneName(), MainScene::SceneName);
     }
     // Steps until the loop waits for the spin press, closing popups and picking offers on the
