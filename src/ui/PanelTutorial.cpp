@@ -312,6 +312,7 @@ void PanelTutorial::ShowHighlight(int index, bool on) {
 void PanelTutorial::ShowPage(int index) {
     UiNode& page = Page(index);
     page.SetActive(true);
+    spdlog::info("Tutorial page {} shown", index);
     ShowHighlight(index, true);
     BindTexts();
     PointAt(index);

@@ -74,6 +74,9 @@ TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
     // The play scene's analytics went with it; listen again in the menu.
     PlayScreens::Current().Analytics = &analytics;
     analytics.events.clear();
+    auto& trace = ArchiveManager::Archive().levelTraceInfo;
+    trace.levelTime = 500;
+    trace.turn = 7;
 
     StartLevelOnPage(0);
     ASSERT_GE(analytics.events.size(), 2u);
@@ -84,6 +87,9 @@ TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
     ASSERT_TRUE(WaitForSpin());
     EXPECT_EQ(Controller().TaskId, 101);
     EXPECT_EQ(Controller().Turn, 0);
+    EXPECT_LT(ArchiveManager::Archive().levelTraceInfo.levelTime, 500)
+        << "the new attempt's level time does not go on from the abandoned one";
+    EXPECT_EQ(ArchiveManager::Archive().levelTraceInfo.turn, 0);
 }
 
 TEST_F(MenuSceneTest, TheEndOfARunComesBackToTheMenu) {
