@@ -133,13 +133,17 @@ class MenuFixture : public ::testing::Test {
         }
         return done();
     }
+    // One frame; a scene load it started is waited out (the screen fades through black).
+    void Frame() {
+        app->Step(1);
+        app->Settle();
+    }
     // Lets a scene switch that was asked for happen, and the screen settle after it.
     void Settle() {
-        for (int i = 0; i < 240 && !SceneManager::Instance().PendingName().empty(); ++i)
-            app->Step(1);
+        app->Settle();
         app->Step(SettleFrames);
     }
-    // Frames a new scene may take to come in (a fade) before it takes presses.
+    // Frames a new scene may take to come in before it takes presses.
     static constexpr int SettleFrames = 20;
 
     bool Press(std::string_view path) { return app->Press(path); }
