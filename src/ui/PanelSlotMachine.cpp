@@ -22,7 +22,6 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-
 bool ShowAnimation() {
     return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
 }

@@ -39,7 +39,7 @@ class ButtonSoundTest : public AudioFixture {
         Input::Instance().ProcessFrame(root.get());
         Scheduler::Instance().Advance(AudioFixture::Frame);
     }
-    void Queue(Input::EventKind kind, Vec2 p) { Input::Instance().Queue({kind, p}); }
+    void Queue(Input::EventKind kind, Vec2 p) { Input::Instance().Queue({kind, p, {}}); }
 
     static constexpr Vec2 Centre{360, 640};
     static constexpr Vec2 Outside{50, 50};
