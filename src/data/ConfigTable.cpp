@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/GameTables.h"
+#include "data/TableLimits.h"
 #include "data/TableRows.h"
 
 namespace com::ostrune::fennicrest {
@@ -57,6 +58,16 @@ void to_json(nlohmann::ordered_json& j, const ConfigTable::Data& d) {
 
 void from_json(const nlohmann::ordered_json& j, ConfigTable& t) {
     t.Table = ReadTableRows<ConfigTable::Data>(j);
+    // The board must fit on a screen: a board of 100 x 100 would take every run's memory.
+    for (int key : {ConfigTable::KeyBoardHeight, ConfigTable::KeyBoardWidth}) {
+        const auto* row = t.Find(key);
+        if (!row) continue;
+        try {
+            RowReader::Range("number", row->number, 1, TableLimits::MaxBoardSide);
+        } catch (const TableLoadError& e) {
+            throw e.AtRow(static_cast<int>(row - t.Table.data()), row->id);
+        }
+    }
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -12,9 +12,11 @@
 #include "data/RareTable.h"
 #include "data/StringTable.h"
 #include "data/SymbolTable.h"
+#include "data/TableLimits.h"
 #include "data/TableLoadError.h"
 #include "data/TaskTable.h"
 #include "data/WeightTable.h"
+#include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -32,6 +34,9 @@ ordered_json ParseText(const std::string& file, std::string_view text) {
     // Text editors on Windows like to prepend a byte-order mark.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    if (auto at = ExcessNestingAt(text))
+        throw FileError(file, "nested deeper than " + std::to_string(MaxJsonDepth) +
+                                  " levels at byte " + std::to_string(*at));
     try {
         return ordered_json::parse(text);
     } catch (const ordered_json::parse_error& e) {
@@ -130,6 +135,21 @@ void GameTables::LoadTables(const Sources& sources) {
         } catch (const TableLoadError& e) {
             // Registry order is the order of the sources.
             throw e.InTable(sources[i].first);
+        }
+    }
+    const LevelTable* levels = nullptr;
+    const TaskTable* tasks = nullptr;
+    for (const auto& [type, table] : loaded) {
+        if (type == std::type_index(typeid(LevelTable)))
+            levels = static_cast<const LevelTable*>(table.get());
+        if (type == std::type_index(typeid(TaskTable)))
+            tasks = static_cast<const TaskTable*>(table.get());
+    }
+    if (levels && tasks) {
+        try {
+            CheckLevelsHaveTasks(*levels, *tasks);
+        } catch (const TableLoadError& e) {
+            throw e.InTable("level");
         }
     }
     _tbs = std::move(loaded);

@@ -42,6 +42,7 @@ void to_json(nlohmann::ordered_json& j, const LevelTable::Data& d) {
 
 void from_json(const nlohmann::ordered_json& j, LevelTable& t) {
     t.Table = ReadTableRows<LevelTable::Data>(j);
+    if (t.Table.empty()) throw TableLoadError({}, "no levels: there is nothing to play");
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -1,5 +1,6 @@
 #include "data/SymbolTable.h"
 
+#include "data/TableLimits.h"
 #include "data/TableRows.h"
 
 namespace com::ostrune::fennicrest {
@@ -33,6 +34,9 @@ void from_json(const nlohmann::ordered_json& j, SymbolTable::Data& d) {
     r.Optional("usable", d.usable);
     r.Optional("toggle", d.toggle);
     // There is no symbol type 0; anything else would be cast into a bogus type.
+    RowReader::Range("count", d.count, -1, TableLimits::MaxNumber);
+    RowReader::Range("product", d.product, -TableLimits::MaxNumber, TableLimits::MaxNumber);
+    CheckConfigNumbers(d.config, "config");
     if (d.type < 1 || d.type > 3) {
         RowReader::Fail("type",
                         "must be 1 (mark), 2 (item) or 3 (essence), got " + std::to_string(d.type));

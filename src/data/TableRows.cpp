@@ -58,6 +58,12 @@ void RowReader::Fail(const char* key, const std::string& detail) {
     throw TableLoadError(std::move(where), detail);
 }
 
+void RowReader::Range(const char* key, int value, int low, int high) {
+    if (value < low || value > high)
+        Fail(key, "holds " + std::to_string(value) + ", outside " + std::to_string(low) + " to " +
+                      std::to_string(high));
+}
+
 void RowReader::Required(const char* key, int& out) const {
     const auto* value = Find(key);
     if (value == nullptr || value->is_null()) Fail(key, "missing");

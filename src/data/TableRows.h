@@ -28,6 +28,8 @@ class RowReader {
 
     // A value-level complaint about a field that was read fine.
     [[noreturn]] static void Fail(const char* key, const std::string& detail);
+    // Fails unless low <= value <= high.
+    static void Range(const char* key, int value, int low, int high);
 
   private:
     const nlohmann::ordered_json* Find(const char* key) const;

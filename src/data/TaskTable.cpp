@@ -1,6 +1,7 @@
 #include "data/TaskTable.h"
 
 #include "data/Extensions.h"
+#include "data/TableLimits.h"
 #include "data/TableRows.h"
 
 namespace com::ostrune::fennicrest {
@@ -48,6 +49,11 @@ void from_json(const nlohmann::ordered_json& j, TaskTable::Data& d) {
     r.Optional("itemVideo", d.itemVideo);
     r.Optional("firstRare", d.firstRare);
     // The first-turn offer has three options, one rarity each.
+    RowReader::Range("spins", d.spins, 1, TableLimits::MaxSpins);
+    RowReader::Range("goal", d.goal, -TableLimits::MaxGoal, TableLimits::MaxGoal);
+    RowReader::Range("reroll", d.reroll, 0, TableLimits::MaxTokens);
+    RowReader::Range("remove", d.remove, 0, TableLimits::MaxTokens);
+    RowReader::Range("item", d.item, 0, TableLimits::MaxItemOffers);
 }
 
 void to_json(nlohmann::ordered_json& j, const TaskTable::Data& d) {
@@ -65,6 +71,7 @@ void to_json(nlohmann::ordered_json& j, const TaskTable::Data& d) {
 
 void from_json(const nlohmann::ordered_json& j, TaskTable& t) {
     t.Table = ReadTableRows<TaskTable::Data>(j);
+    CheckTaskTable(t);
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -1,5 +1,6 @@
 #include "data/WeightTable.h"
 
+#include "data/TableLimits.h"
 #include "data/TableRows.h"
 
 namespace com::ostrune::fennicrest {
@@ -20,6 +21,10 @@ void from_json(const nlohmann::ordered_json& j, WeightTable::Data& d) {
     r.Optional("class_2", d.class_2);
     r.Optional("class_3", d.class_3);
     r.Optional("class_4", d.class_4);
+    RowReader::Range("class_1", d.class_1, 0, TableLimits::MaxNumber);
+    RowReader::Range("class_2", d.class_2, 0, TableLimits::MaxNumber);
+    RowReader::Range("class_3", d.class_3, 0, TableLimits::MaxNumber);
+    RowReader::Range("class_4", d.class_4, 0, TableLimits::MaxNumber);
 }
 
 void to_json(nlohmann::ordered_json& j, const WeightTable::Data& d) {

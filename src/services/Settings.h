@@ -27,6 +27,8 @@ class Settings {
     void Load(const std::filesystem::path& defaults, const std::filesystem::path& overrides);
     // Loads again from the current assets and data folders.
     void Reload();
+    // Replaces one value for this process only (tests point services at local servers).
+    void Set(const std::string& key, nlohmann::json value) { _values[key] = std::move(value); }
 
     std::string GetString(std::string_view key, const std::string& fallback = {}) const;
     double GetNumber(std::string_view key, double fallback = 0) const;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -72,7 +73,10 @@ WebResponse Perform(const Job& job) {
         return response;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    const long limitMs = static_cast<long>(job.options.timeLimitSeconds * 1000);
+    // curl reads 0 as "no limit": a request always ends.
+    const double seconds = job.options.timeLimitSeconds > 0 ? job.options.timeLimitSeconds
+                                                            : Settings::DefaultTimeLimitSeconds;
+    const long limitMs = std::max(1L, static_cast<long>(seconds * 1000));
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

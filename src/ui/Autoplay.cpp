@@ -5,6 +5,8 @@
 #include "core/Dealer.h"
 #include "engine/Input.h"
 #include "ui/PanelChoose.h"
+#include "ui/PanelDetail.h"
+#include "ui/PanelMenu.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelTutorial.h"
 #include "ui/PanelWin.h"
@@ -21,6 +23,25 @@ bool PressWin(PanelWin& win, const Autoplay::Options& options) {
     if (PressNode(win.RevivalButton())) return true;
     if (options.endless && PressNode(win.EndlessButton())) return true;
     return PressNode(win.CloseButton());
+}
+
+// One step of the menu towards the plan's level; false when nothing could be pressed.
+bool PressMenu(PanelMenu& menu, Autoplay::MenuPlan& plan) {
+    if (!menu.Levels().ActiveInHierarchy()) return PressNode(menu.StartButton());
+    const int page = menu.PageOfLevel(plan.level);
+    if (page < 0) {
+        plan.failure = "level " + std::to_string(plan.level) + " is not in the level table";
+        return false;
+    }
+    if (menu.CentredPage() < page) return PressNode(menu.NextButton());
+    if (menu.CentredPage() > page) return PressNode(menu.PrevButton());
+    UiNode* start = menu.Pages()[static_cast<size_t>(page)]->Find("bt");
+    if (!start || !PressNode(*start)) {
+        plan.failure = "level " + std::to_string(plan.level) + " is locked";
+        return false;
+    }
+    plan.runStarted = true;
+    return true;
 }
 
 // True while the tutorial waits for the player.
@@ -84,6 +105,9 @@ bool PressChoose(PanelChoose& choose, const Autoplay::Options& options) {
 
 bool Autoplay::PressPopup(const Options& options) {
     if (TutorialWaits()) return PressTutorial(*PanelTutorial::Instance);
+    // The detail the tutorial had opened is read and closed.
+    if (auto* detail = PanelDetail::Instance; detail && Showing(detail->Root()))
+        return PressNode(detail->CloseButton());
     if (auto* win = PanelWin::Instance; win && Showing(win->Root())) return PressWin(*win, options);
     if (auto* task = PanelTask::Instance; task && Showing(task->Root()))
         return PressNode(task->OkButton());
@@ -93,7 +117,9 @@ bool Autoplay::PressPopup(const Options& options) {
 }
 
 bool Autoplay::UpdatePopups(double dt, const Options& options) {
-    bool open = TutorialWaits() || (PanelWin::Instance && Showing(PanelWin::Instance->Root())) ||
+    bool open = TutorialWaits() ||
+                (PanelDetail::Instance && Showing(PanelDetail::Instance->Root())) ||
+                (PanelWin::Instance && Showing(PanelWin::Instance->Root())) ||
                 (PanelTask::Instance && Showing(PanelTask::Instance->Root())) ||
                 (PanelChoose::Instance && Showing(PanelChoose::Instance->Root()));
     if (!open) {
@@ -104,6 +130,15 @@ bool Autoplay::UpdatePopups(double dt, const Options& options) {
     if (_waited < options.pause) return true;
     if (PressPopup(options)) _waited = 0;
     return true;
+}
+
+void Autoplay::UpdateMenu(double dt, MenuPlan& plan) {
+    PanelMenu* menu = PanelMenu::Instance;
+    if (!menu || plan.runStarted || !plan.failure.empty()) return;
+    plan.waited += dt;
+    if (plan.waited < plan.pause) return;
+    plan.waited = 0;
+    PressMenu(*menu, plan);
 }
 
 }  // namespace com::ostrune::fennicrest

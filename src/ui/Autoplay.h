@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/HeadlessScreens.h"
 
 namespace com::ostrune::fennicrest {
@@ -23,6 +25,19 @@ class Autoplay {
     }
     // The press each open popup would get now; false when none is open.
     static bool PressPopup(const Options& options);
+
+    // The menu part: new game, then the level's card, then its start button; once the run has
+    // been started the plan remembers it, so the menu coming back means the run is over.
+    struct MenuPlan {
+        int level = 1;
+        double pause = 0.3;
+        bool runStarted = false;
+        // Why the run could not be started (the level is missing or locked); empty otherwise.
+        std::string failure;
+        double waited = 0;
+    };
+    // Called every frame in the menu; one press per `pause` scaled seconds.
+    static void UpdateMenu(double dt, MenuPlan& plan);
 
   private:
     static inline double _waited = 0;

@@ -29,8 +29,7 @@ std::string StringField(const PanelSettings& settings, std::string_view field) {
     return values.empty() ? std::string() : values.front();
 }
 
-Color ColorField(const PanelSettings& settings, UiNode& root, std::string_view field,
-                 Color fallback) {
+Color ColorField(UiNode& root, std::string_view field, Color fallback) {
     const auto* f = root.Field(field);
     if (!f) return fallback;
     Color c = fallback;
@@ -43,7 +42,6 @@ Color ColorField(const PanelSettings& settings, UiNode& root, std::string_view f
         }
         return Color{parts[0], parts[1], parts[2], parts[3]};
     }
-    (void)settings;
     return fallback;
 }
 
@@ -66,33 +64,24 @@ void FitScrollContent(const CollectionPanel& list, float margin) {
     UiNode* content = list.Root();
     UiNode* view = content ? content->Parent() : nullptr;
     if (!view || !view->Scroll) return;
-    const float top = content->WorldRect().y + content->WorldRect().h;
+    // The content hangs from the top of the view; measured in its own units.
+    const LocalRect bounds = content->LocalBounds();
+    const float top = bounds.y + bounds.h;
     float bottom = top;
     for (int i = 0; i < list.Count(); ++i) {
         const auto r = list.Pool()[i]->WorldRect();
-        bottom = std::min(bottom, r.y);
+        bottom = std::min(bottom, content->WorldToLocal(Vec2{r.x, r.y}).y);
     }
-    // The content hangs from the top of the view.
     const float height = list.Count() > 0 ? top - bottom + margin : 0;
-    const float scaleY = content->WorldRect().h > 0 && content->RectSize().y > 0
-                             ? content->WorldRect().h / content->RectSize().y
-                             : 1;
-    content->Size.y += height / scaleY - content->RectSize().y;
+    content->Size.y += height - bounds.h;
     view->Scroll->SetOffset(view->Scroll->Offset());
 }
 
-void ClickSounds::Add(UiNode& button) {
-    if (_sounds.contains(&button)) return;
-    _sounds.emplace(&button, std::make_unique<ButtonSound>(button, _clip));
-}
-
-void ClickSounds::AddTree(UiNode& node) {
-    if (node.Button) Add(node);
-    for (const auto& child : node.Children()) AddTree(*child);
-}
-
-void ClickSounds::AddPool(const CollectionPanel& list) {
-    for (UiNode* view : list.Pool()) AddTree(*view);
+void ScrollToTop(const CollectionPanel& list) {
+    UiNode* root =
+        list.Root() ? list.Root() : (list.Template() ? list.Template()->Parent() : nullptr);
+    UiNode* view = root ? root->Parent() : nullptr;
+    if (view && view->Scroll) view->Scroll->SetOffset(0);
 }
 
 TabStrip::TabStrip(const PanelSettings& settings, UiNode& root, std::string_view layout) {
@@ -102,8 +91,8 @@ TabStrip::TabStrip(const PanelSettings& settings, UiNode& root, std::string_view
                 _tabs.push_back(Tab{t.value("sprite", std::string()), t.value("name", 0)});
     if (_tabs.empty())
         throw std::runtime_error("layout " + std::string(layout) + ": _tabs lists no tab");
-    _clrTabText1 = ColorField(settings, root, "_clrTabText1", Color{0.3f, 0.16f, 0.05f, 1});
-    _clrTabText2 = ColorField(settings, root, "_clrTabText2", Color{0.4f, 0.25f, 0.12f, 1});
+    _clrTabText1 = ColorField(root, "_clrTabText1", Color{0.3f, 0.16f, 0.05f, 1});
+    _clrTabText2 = ColorField(root, "_clrTabText2", Color{0.4f, 0.25f, 0.12f, 1});
     _imgTab = &settings.Node("_imgTab");
     _tbList.SetTemplate(&settings.Node("_tbList"));
 }

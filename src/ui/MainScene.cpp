@@ -5,6 +5,7 @@
 #include "core/GameSession.h"
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
+#include "data/LevelTable.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
@@ -22,6 +23,7 @@
 #include "ui/PanelItem.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelOption.h"
 #include "ui/PanelPackage.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
@@ -118,6 +120,8 @@ void MainScene::CreatePopups() {
     _detail = std::make_unique<PanelDetail>(mount("PanelDetail"));
     _coin->SetPackagePanel(&_package->Root());
     _coin->SetItemPanel(&_item->Root());
+    _option = std::make_unique<PanelOption>(mount("PanelOption"));
+    _accountPopups.Mount(popups);
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
     // Above the play panels and offers it points at, below the message popup.
     _tutorial = std::make_unique<PanelTutorial>(mount("PanelTutorial"));
@@ -148,10 +152,13 @@ void MainScene::InstallScreens() {
 
 void MainScene::StartRun() {
     auto& ar = ArchiveManager::Archive();
-    if (!ar.playing) {
-        // No menu yet: every new run is a run of the first level.
-        ar.level = FirstLevel;
-        ar.playing = false;
+    const auto* levels = GameTables::Instance().GetTable<LevelTable>();
+    if (!ar.playing && levels && !levels->Find(ar.level)) {
+        // The menu records the chosen level; opened without one (or with the -1 a won level
+        // leaves for the menu), the first level is played.
+        const int level = levels->Table.empty() ? FirstLevel : levels->Table.front().id;
+        spdlog::info("No level chosen ({}); a new run of level {} starts", ar.level, level);
+        ar.level = level;
         ArchiveManager::Save();
     }
     _session = std::make_unique<GameSession>();
@@ -183,6 +190,8 @@ void MainScene::OnExit() {
     _book.reset();
     _item.reset();
     _package.reset();
+    _accountPopups.Reset();
+    _option.reset();
     _win.reset();
     _task.reset();
     _choose.reset();
@@ -223,7 +232,7 @@ void MainScene::LoadScene(const std::string& name) {
     } else if (scenes.Has(name)) {
         scenes.LoadScene(name);
     } else {
-        spdlog::info("The run is over; a new run of level {} starts", FirstLevel);
+        spdlog::info("The run is over and there is no menu; a new run starts");
         scenes.LoadScene(SceneName);
     }
 }

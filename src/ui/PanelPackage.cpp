@@ -18,7 +18,6 @@ PanelPackage::PanelPackage(UiNode& root)
     _btBack = &ButtonField(settings, "_btBack", "PanelPackage");
     _list.SetTemplate(&settings.Node("_list"));
     _lbTotal = &settings.Node("_lbTotal");
-    _clicks.Add(*_btBack);
     Instance = this;
 
     // What the package does when it first becomes active.
@@ -37,9 +36,9 @@ PanelPackage::~PanelPackage() {
 void PanelPackage::Bind() {
     _tabs.Bind(_inxTable, [this](int i) {
         _inxTable = i;
+        ScrollToTop(_list);
         Bind();
     });
-    _clicks.AddPool(_tabs.List());
     auto* slot = GameSlot::InstancePtr();
     if (!slot) return;
     const SymbolList& source = _inxTable == 0   ? slot->Symbols
@@ -55,7 +54,6 @@ void PanelPackage::Bind() {
         total += count;
         SetPress(view, [this, id] { OnDetailOpen(id); });
     });
-    _clicks.AddPool(_list);
     FitScrollContent(_list);
     SetLabel(_lbTotal, StringTable::Format(TotalTextId, total));
 }

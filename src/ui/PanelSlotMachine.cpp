@@ -17,13 +17,14 @@
 #include "ui/PanelCoin.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelItemBar.h"
+#include "ui/PanelOption.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
 
 bool ShowAnimation() {
-    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+    return PanelOption::ShowAnimation();
 }
 
 void ApplyLabel(UiNode* node, const CellLabel& label) {

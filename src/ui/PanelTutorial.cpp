@@ -23,7 +23,7 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-// Which label of which page shows which text.
+// Which label of which page shows which text of the string table (ids 100 to 113).
 struct PageText {
     int page;
     const char* path;
@@ -253,6 +253,8 @@ Routine PanelTutorial::ProcessStep6() {
     _waitOpenDetail = opened;
     co_await opened;
     _waitOpenDetail.reset();
+    // The detail now covers the card: the frame and arrow would point into it while fading.
+    ShowHighlight(6, false);
     SetPressThrough(6, false);
     co_await FadeOut(6);
     HidePage(6);
@@ -302,9 +304,16 @@ bool PanelTutorial::Showing(int index) const {
     return page.ActiveInHierarchy() && page.Alpha > 0;
 }
 
+void PanelTutorial::ShowHighlight(int index, bool on) {
+    for (const char* name : {"ring", "arrow"})
+        if (UiNode* node = Page(index).Find(name)) node->SetActive(on);
+}
+
 void PanelTutorial::ShowPage(int index) {
     UiNode& page = Page(index);
     page.SetActive(true);
+    spdlog::info("Tutorial page {} shown", index);
+    ShowHighlight(index, true);
     BindTexts();
     PointAt(index);
 }

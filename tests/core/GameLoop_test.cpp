@@ -77,6 +77,8 @@ class GameLoop : public ::testing::Test {
 
     // Opens the game scene on the stored archive (a new run unless one is stored).
     void Open(uint64_t seed = 3) {
+        // Level 2 is there to be unlocked; the loader wants every level to have a task.
+        tables.Task(201, 2, 1, 1, 4, 0, 0);
         tables.Load();
         if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(dataDir);
         EngineRandom::Instance().Seed(seed);

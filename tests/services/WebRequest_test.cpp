@@ -1,6 +1,13 @@
 #include "services/WebRequest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/App.h"
+#include "services/Settings.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -20,6 +27,26 @@ TEST(WebRequestForm, NothingToDeliverWithoutRequests) {
     EXPECT_EQ(WebRequest::PollCompleted(), 0);
     EXPECT_EQ(WebRequest::Pending(), 0);
     EXPECT_FALSE(WebRequest::WaitForCompleted(std::chrono::milliseconds(1)));
+}
+
+TEST(WebRequestSettings, DefaultOptionsComeFromTheDataFolderOverride) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("fennicrest_webrequest_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    App::SetDataFolder(dir);
+    std::ofstream(dir / "settings.json")
+        << R"({"requestTimeLimitSeconds": 3, "requestCaFile": "/tmp/ca.pem"})";
+    Settings::Instance().Reload();
+    const WebRequestOptions options = WebRequest::DefaultOptions();
+    EXPECT_EQ(options.timeLimitSeconds, 3);
+    EXPECT_EQ(options.caFile, "/tmp/ca.pem");
+    EXPECT_TRUE(options.caPath.empty());
+
+    App::SetDataFolder({});
+    Settings::Instance().Load(Settings::DefaultsFile(), {});
+    EXPECT_EQ(WebRequest::DefaultOptions().timeLimitSeconds, 15);
+    fs::remove_all(dir);
 }
 
 }  // namespace

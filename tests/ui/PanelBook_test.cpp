@@ -92,6 +92,8 @@ TEST_F(PanelBookTest, TheItemTabListsItemsOnlyAndIsKeptForTheNextOpening) {
     EXPECT_EQ(Icon(10), "2202");
     EXPECT_TRUE(Red(10));
     EXPECT_EQ(Text("PanelBook/frame/tabbar/tabs/tab/text"), "标记");
+    // Three rows of five from the top of the scroll view's content, and a margin below.
+    EXPECT_NEAR(Screen().Find("PanelBook/frame/scroll/content")->RectSize().y, 388, 0.5f);
 
     ASSERT_TRUE(Press("PanelBook/frame/back"));
     EXPECT_EQ(closed, 1);

@@ -15,7 +15,10 @@ namespace {
 
 class PanelDebugTest : public PopupFixture {
   protected:
-    PanelDebugTest() { tables.Level(2, "").Level(3, ""); }
+    PanelDebugTest() {
+        // Every level needs a task to load.
+        tables.Level(2, "").Level(3, "").Task(201, 2, 1, 3, 10).Task(301, 3, 1, 3, 10);
+    }
     void SetUp() override {
         Begin(OneMark(101, 1, 2), false);
         panel = Build<PanelDebug>("PanelDebug");

@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameController.h"
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"
+#include "data/GameTables.h"
+#include "engine/App.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessApp.h"
+#include "save/ArchiveManager.h"
+#include "ui/Autoplay.h"
 #include "ui/InventoryFixture.h"
+#include "ui/MainScene.h"
+#include "ui/PanelBook.h"
 #include "ui/PanelItemBar.h"
+#include "ui/PanelPackage.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -230,6 +244,20 @@ TEST_F(PanelDetailTest, OnlyAShortTapOnAnotherSymbolFollowsIt) {
     EXPECT_EQ(Pages(), (std::vector<int>{1003, 1001})) << "8.5 pixels is a tap";
 }
 
+TEST_F(PanelDetailTest, SpritesThatNameNoSymbolAreIgnored) {
+    tables.Symbol(
+        1002, "s1001", 2, nullptr, 1, 2, 20,
+        Json{{"name", "鸡蛋"}, {"desc", "<sprite name=\"coin\">和<sprite name=\"9999\">"}});
+    Open({.task = 101, .marks = {{0, 0, 1002}}});
+    detail->Popup(1002, 0, nullptr);
+    Frame();
+    for (const char* name : {"coin", "9999"}) {
+        SCOPED_TRACE(name);
+        TapAt(DescriptionSprite(name));
+        EXPECT_EQ(Pages(), std::vector<int>{1002});
+    }
+}
+
 TEST_F(PanelDetailTest, TheTapThatOpensThePageFollowsNothing) {
     // Foxes on every cell: whatever lies under the description opens a fox.
     SpinScenario::Setup setup{.task = 101};
@@ -266,6 +294,82 @@ TEST_F(PanelDetailTest, ANewPopupReplacesTheCloseAction) {
     ASSERT_TRUE(Press(Close));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// The game's own scene: the detail opens over the board and over the package.
+class PanelDetailSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("fennicrest-detail-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
+        ArchiveManager::Shutdown();
+        MainScene::Register();
+        AppOptions o;
+        o.dataFolder = dir;
+        app = std::make_unique<HeadlessApp>(o);
+        app->Start("main");
+        for (int i = 0; i < 2000 && !Controller().WaitingForSpin(); ++i) {
+            Autoplay::PressPopup(Autoplay::Options{});
+            app->Step(1, 1.0 / 30.0);
+        }
+        ASSERT_TRUE(Controller().WaitingForSpin());
+    }
+    void TearDown() override {
+        app.reset();
+        SceneManager::Instance().Reset();
+        ArchiveManager::Shutdown();
+        App::SetDataFolder({});
+        std::filesystem::remove_all(dir);
+    }
+    GameController& Controller() { return MainScene::Instance->Session()->Controller; }
+    // A real tap on the middle of a node.
+    void TapNode(UiNode& node) {
+        const auto r = node.WorldRect();
+        app->Tap({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    // What a tap on the middle of a node would press.
+    UiNode* Front(UiNode& node) {
+        const auto r = node.WorldRect();
+        return FindButtonAt(app->Current()->Root(), {r.x + r.w / 2, r.y + r.h / 2});
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<HeadlessApp> app;
+};
+
+TEST_F(PanelDetailSceneTest, TheDetailOpensOverTheBoardAndThePackage) {
+    PanelDetail& detail = *PanelDetail::Instance;
+    const auto& slots = MainScene::Instance->SlotMachine().Slots();
+    auto mark = std::find_if(slots.begin(), slots.end(),
+                             [](const auto& s) { return s.symbol->DataID != GameSlot::EmptyID; });
+    ASSERT_NE(mark, slots.end());
+    TapNode(*mark->transf);
+    ASSERT_TRUE(detail.Showing());
+    EXPECT_EQ(detail.History().back().iid, mark->symbol->InstID);
+    EXPECT_EQ(Front(detail.CloseButton()), &detail.CloseButton());
+    TapNode(detail.CloseButton());
+    EXPECT_FALSE(detail.Showing());
+
+    PanelPackage& package = *PanelPackage::Instance;
+    TapNode(*app->Find("MainScene/PanelCoin/PanelCoin/bottom/package"));
+    ASSERT_TRUE(package.Root().Active());
+    ASSERT_GT(package.List().Count(), 0);
+    TapNode(*package.List().Pool()[0]);
+    ASSERT_TRUE(detail.Showing());
+    EXPECT_EQ(Front(detail.CloseButton()), &detail.CloseButton()) << "the detail is in front";
+    TapNode(detail.CloseButton());
+    EXPECT_TRUE(package.Root().Active());
+    TapNode(package.BackButton());
+    EXPECT_FALSE(package.Root().Active());
+
+    PanelBook& book = *PanelBook::Instance;
+    TapNode(*app->Find("MainScene/PanelCoin/PanelCoin/bottom/book"));
+    EXPECT_TRUE(book.Root().Active());
+    TapNode(book.BackButton());
+    EXPECT_FALSE(book.Root().Active());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/PanelChoose.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelTutorial.h"
@@ -248,6 +249,8 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
     TapOn(*Choose().Card(1)->Find("icon"));
     ASSERT_TRUE(UntilWaitingOn(7));
     EXPECT_EQ(Offer(), Step6Offer) << "opening a card leaves the offer open";
+    EXPECT_TRUE(PanelDetail::Instance->Showing()) << "the card's detail opened below the page";
+    EXPECT_FALSE(Tutorial().Page(6).Find("ring")->Active()) << "no frame left over the detail";
     TapButton("step7/bt");
 
     ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
@@ -259,6 +262,21 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
 
 INSTANTIATE_TEST_SUITE_P(Animations, PanelTutorialScriptTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
+
+TEST_F(PanelTutorialTest, TheAutoplayerFollowsThePagesAndFeedsTheFox) {
+    MainScene::Options options;
+    options.autoplay = true;
+    options.autoplayPause = 0.2;
+    Launch(options);
+    ASSERT_TRUE(Until([&] { return Tutorial().Step() == PanelTutorial::Finished; }, 5000));
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    const auto& eaten = GameSlot::Instance().Consumed;
+    EXPECT_TRUE(std::any_of(eaten.begin(), eaten.end(), [](const SymbolPtr& s) {
+        return s->DataID == 1004;
+    })) << "the egg placed beside the fox at the second spin was eaten";
+    ASSERT_TRUE(Until([&] { return Controller().Turn >= 3; }, 5000)) << "plays on";
+    EXPECT_FALSE(PanelDetail::Instance->Showing()) << "the detail it opened was closed";
+}
 
 TEST_F(PanelTutorialTest, PagesFadeInRealTimeWhileTheScriptWaitsInGameTime) {
     Preferences::Instance().SetInt("Accelerate", 1);

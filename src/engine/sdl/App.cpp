@@ -224,7 +224,7 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
 
 int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
     auto& scenes = SceneManager::Instance();
-    scenes.LoadScene(options.firstScene);
+    scenes.LoadSceneAtOnce(options.firstScene);
     scenes.EndOfFrame();
     if (!scenes.Current()) {
         spdlog::error("The first scene \"{}\" did not load", options.firstScene);
@@ -264,6 +264,7 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
                                LogicalHeight * viewport.scale};
         SDL_RenderFillRectF(w.renderer, &screen);
         if (Scene* scene = scenes.Current()) w.ui->Draw(scene->Root(), viewport);
+        w.ui->DrawFade(scenes.FadeAlpha(), viewport);
         const auto workEnd = Clock::now();
         if (Milliseconds(workEnd - workStart) > 8) {
             spdlog::debug("Slow frame {}: update {:.2f} ms, draw {:.2f} ms", frame,
