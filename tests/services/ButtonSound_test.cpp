@@ -132,6 +132,19 @@ TEST_F(ButtonSoundTest, EveryButtonClicksWithoutWiring) {
     EXPECT_EQ(Backend().PlayedClips().size(), 1u);
 }
 
+TEST_F(ButtonSoundTest, ADragThatScrollsAListIsNoClick) {
+    root->Scroll.emplace();
+    root->Scroll->Attach(root.get());
+    Queue(Input::EventKind::PointerDown, Centre);
+    Frame();
+    Queue(Input::EventKind::PointerMove, Vec2{Centre.x, Centre.y + 40});
+    Frame();
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(Backend().PlayedClips().empty());
+}
+
 TEST_F(ButtonSoundTest, ALayoutGivesAButtonItsOwnClipOrSilence) {
     struct Case {
         nlohmann::ordered_json fields;
