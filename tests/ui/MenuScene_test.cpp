@@ -50,14 +50,14 @@ TEST_F(MenuSceneTest, LeavingARunThroughTheOptionsKeepsItForContinue) {
     EXPECT_EQ(Text(std::string(MainPopups) + "PanelOption/frame/confirm/text"), "返回菜单");
     ASSERT_TRUE(Press(std::string(MainPopups) + "PanelOption/frame/confirm"));
     EXPECT_FALSE(Visible(std::string(MainPopups) + "PanelMessage/box")) << "no question asked";
-    Frame();
+    Settle();
     ASSERT_EQ(SceneName(), MenuScene::SceneName);
     EXPECT_TRUE(ArchiveManager::Archive().playing);
     ASSERT_TRUE(Visible(std::string(Menu) + "title/buttons/continue"));
     EXPECT_EQ(Text(std::string(Menu) + "title/buttons/continue/text"), "继续");
 
     ASSERT_TRUE(Press(std::string(Menu) + "title/buttons/continue"));
-    Frame();
+    Settle();
     ASSERT_EQ(SceneName(), MainScene::SceneName);
     ASSERT_TRUE(WaitForSpin());
     EXPECT_EQ(Controller().Turn, turn) << "the stored run goes on where it was left";
@@ -69,7 +69,7 @@ TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
     SpinOnce();
     ASSERT_TRUE(Press(CoinOption));
     ASSERT_TRUE(Press(std::string(MainPopups) + "PanelOption/frame/confirm"));
-    Frame();
+    Settle();
     ASSERT_TRUE(ArchiveManager::Archive().playing);
     // The play scene's analytics went with it; listen again in the menu.
     PlayScreens::Current().Analytics = &analytics;
