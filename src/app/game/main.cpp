@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
         bool quit = false;
         MainScene::Options scene;
         scene.tablesDir = args.tables;
+        scene.backgroundSaves = !args.headless;
         if (args.autoplayOn) {
             scene.autoplay = true;
             ParseChoosePolicy(args.autoplay, scene.policy);
