@@ -27,8 +27,9 @@ constexpr int MaxPassesPerExecution = 10;
 PlayScreens& Screens() {
     return PlayScreens::Current();
 }
+// The options' switches: on exactly when the stored value is 1.
 bool ShowAnimation() {
-    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+    return Preferences::Instance().GetInt("ShowAnimation", 1) == 1;
 }
 }  // namespace
 
@@ -63,7 +64,7 @@ void GameController::Init() {
 }
 
 void GameController::ApplyAccelerate() {
-    Scheduler::Instance().ApplyAccelerate(Preferences::Instance().GetInt("Accelerate", 0) != 0);
+    Scheduler::Instance().ApplyAccelerate(Preferences::Instance().GetInt("Accelerate", 0) == 1);
 }
 
 void GameController::EnterLevel(double realTimeNow) {

@@ -1,6 +1,7 @@
 #include "core/PlayScreens.h"
 
 #include "core/HeadlessScreens.h"
+#include "services/AnalyticsManager.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -8,7 +9,10 @@ namespace {
 PlayScreens Defaults() {
     // Until the game installs its panels, the rules core talks to screens that answer at once.
     static HeadlessScreens* fallback = new HeadlessScreens();  // never destroyed
-    return fallback->Screens();
+    PlayScreens screens = fallback->Screens();
+    // Analytics is process-wide: it outlives every set of screens.
+    screens.Analytics = &AnalyticsManager::Instance();
+    return screens;
 }
 }  // namespace
 

@@ -35,6 +35,7 @@ namespace {
 void LayoutWalk(UiNode& node, const LocalRect& parentBounds, const ITextMeasurer& measurer) {
     if (!node.Active()) return;
     const LocalRect bounds = BoundsIn(node, parentBounds);
+    if (node.TextInput) SyncInputLabel(node);
     if (node.Text) node.Text->Layout(bounds, measurer);
     if (node.Rich) node.Rich->Layout(bounds, measurer);
     for (const auto& child : node.Children()) LayoutWalk(*child, bounds, measurer);

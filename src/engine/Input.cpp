@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/TextFocus.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiTransform.h"
 
@@ -33,10 +34,23 @@ void Input::ProcessFrame(UiNode* root) {
                 PointerUp(root, e.position);
                 break;
             case EventKind::Space:
-                PressSpace();
+                // A focused field types the space itself (it arrives as text).
+                if (!TextFocus::Instance().Focused()) PressSpace();
                 break;
             case EventKind::Escape:
-                PressEscape();
+                if (TextFocus::Instance().Focused())
+                    TextFocus::Instance().Focus(nullptr);
+                else
+                    PressEscape();
+                break;
+            case EventKind::Text:
+                TextFocus::Instance().Type(e.text);
+                break;
+            case EventKind::Compose:
+                TextFocus::Instance().Compose(e.text);
+                break;
+            case EventKind::Edit:
+                TextFocus::Instance().Key(static_cast<EditKey>(e.key), e.shift);
                 break;
         }
     }
@@ -50,6 +64,7 @@ void Input::PointerDown(UiNode* root, Vec2 p) {
     _pressedThisFrame = true;
     UiNode* target = root ? FindButtonAt(*root, p) : nullptr;
     _pressTarget = target ? target->weak_from_this() : std::weak_ptr<UiNode>();
+    TextFocus::Instance().OnPress(target);
 }
 
 void Input::PointerUp(UiNode* root, Vec2 p) {
@@ -85,6 +100,7 @@ void Input::PressEscape() {
 }
 
 void Input::ClearTargets() {
+    TextFocus::Instance().Focus(nullptr);
     _spaceTarget.reset();
     _escape = nullptr;
     _pressTarget.reset();

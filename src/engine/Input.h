@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/UiTypes.h"
@@ -14,10 +15,14 @@ class UiNode;
 // a press and release over the same button into a press of that button.
 class Input {
   public:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, Space, Escape };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, Space, Escape, Text, Compose, Edit };
     struct Event {
         EventKind kind;
         Vec2 position;
+        // Text and Compose: the UTF-8 text; Edit: the EditKey and whether shift is held.
+        std::string text;
+        int key = 0;
+        bool shift = false;
     };
 
     static Input& Instance();

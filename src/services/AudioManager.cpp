@@ -10,6 +10,7 @@
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
 #include "engine/ui/UiLayout.h"
+#include "services/ButtonSound.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -91,6 +92,8 @@ void AudioManager::Initialize() {
         _restore.StopAll();
         _restore.Start(ProcessRestoreBGM(), "AudioManager.ProcessRestoreBGM");
     }
+    // From here on every button of every screen clicks.
+    ButtonClicks::Instance().Start();
 }
 
 bool AudioManager::RestoreRunning() const {

@@ -5,20 +5,29 @@
 #include "core/GameSession.h"
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
+#include "data/LevelTable.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/BgmPlayer.h"
+#include "services/Overlays.h"
 #include "ui/Autoplay.h"
+#include "ui/PanelBook.h"
 #include "ui/PanelChoose.h"
 #include "ui/PanelCoin.h"
 #include "ui/PanelDebug.h"
+#include "ui/PanelDetail.h"
+#include "ui/PanelItem.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelOption.h"
+#include "ui/PanelPackage.h"
 #include "ui/PanelSlotMachine.h"
 #include "ui/PanelTask.h"
+#include "ui/PanelTutorial.h"
 #include "ui/PanelVersion.h"
 #include "ui/PanelWaiting.h"
 #include "ui/PanelWin.h"
@@ -47,7 +56,8 @@ MainScene::MainScene() : MainScene(Options{}) {}
 MainScene::MainScene(Options options) : _options(std::move(options)) {
     _fallback.Policy = _options.policy;
     _fallback.Endless = false;
-    _screens = Screens{&_fallback, &_fallback, &_fallback, &_fallback, &_fallback};
+    _screens =
+        Screens{&_fallback, &_fallback, &_fallback, &_fallback, &AnalyticsManager::Instance()};
     Instance = this;
 }
 
@@ -71,6 +81,13 @@ void MainScene::EnsureServices(const std::filesystem::path& tablesDir) {
         tables.LoadFromDirectory(tablesDir.empty() ? GameTables::DefaultTablesDir() : tablesDir);
     GameAssets::Initialzie();
     if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(App::DataFolder());
+    // The services reach the overlays of whichever scene shows them.
+    auto& overlays = Overlays::Current();
+    overlays.Tip = [](const std::string& text, double seconds) {
+        PanelMessage::ShowTip(text, seconds);
+    };
+    overlays.Wait = [] { PanelWaiting::Show(); };
+    overlays.EndWait = [] { PanelWaiting::Hide(); };
 }
 
 void MainScene::CreatePanels() {
@@ -96,7 +113,19 @@ void MainScene::CreatePopups() {
     _screens.Task = _task.get();
     _win = std::make_unique<PanelWin>(mount("PanelWin"));
     _screens.Win = _win.get();
+    // The inventory screens; a detail opens over any of them.
+    _package = std::make_unique<PanelPackage>(mount("PanelPackage"));
+    _item = std::make_unique<PanelItem>(mount("PanelItem"));
+    _book = std::make_unique<PanelBook>(mount("PanelBook"));
+    _detail = std::make_unique<PanelDetail>(mount("PanelDetail"));
+    _coin->SetPackagePanel(&_package->Root());
+    _coin->SetItemPanel(&_item->Root());
+    _option = std::make_unique<PanelOption>(mount("PanelOption"));
+    _accountPopups.Mount(popups);
     _debug = std::make_unique<PanelDebug>(mount("PanelDebug"));
+    // Above the play panels and offers it points at, below the message popup.
+    _tutorial = std::make_unique<PanelTutorial>(mount("PanelTutorial"));
+    _screens.Tutorial = _tutorial.get();
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
     _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
@@ -123,10 +152,13 @@ void MainScene::InstallScreens() {
 
 void MainScene::StartRun() {
     auto& ar = ArchiveManager::Archive();
-    if (!ar.playing) {
-        // No menu yet: every new run is a run of the first level.
-        ar.level = FirstLevel;
-        ar.playing = false;
+    const auto* levels = GameTables::Instance().GetTable<LevelTable>();
+    if (!ar.playing && levels && !levels->Find(ar.level)) {
+        // The menu records the chosen level; opened without one (or with the -1 a won level
+        // leaves for the menu), the first level is played.
+        const int level = levels->Table.empty() ? FirstLevel : levels->Table.front().id;
+        spdlog::info("No level chosen ({}); a new run of level {} starts", ar.level, level);
+        ar.level = level;
         ArchiveManager::Save();
     }
     _session = std::make_unique<GameSession>();
@@ -155,11 +187,19 @@ void MainScene::OnExit() {
     _version.reset();
     _waiting.reset();
     _message.reset();
+    _tutorial.reset();
     _debug.reset();
+    _detail.reset();
+    _book.reset();
+    _item.reset();
+    _package.reset();
+    _accountPopups.Reset();
+    _option.reset();
     _win.reset();
     _task.reset();
     _choose.reset();
     Offstage().Install();
+    AnalyticsManager::Install();
 }
 
 void MainScene::Update(double dt) {
@@ -195,7 +235,7 @@ void MainScene::LoadScene(const std::string& name) {
     } else if (scenes.Has(name)) {
         scenes.LoadScene(name);
     } else {
-        spdlog::info("The run is over; a new run of level {} starts", FirstLevel);
+        spdlog::info("The run is over and there is no menu; a new run starts");
         scenes.LoadScene(SceneName);
     }
 }

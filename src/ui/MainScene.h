@@ -7,6 +7,7 @@
 #include "core/HeadlessScreens.h"
 #include "core/PlayScreens.h"
 #include "engine/Scene.h"
+#include "ui/AccountPopups.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -17,14 +18,21 @@ class PanelSlotMachine;
 class PanelChoose;
 class PanelTask;
 class PanelWin;
+class PanelOption;
+class PanelTutorial;
 class PanelMessage;
 class PanelWaiting;
 class PanelDebug;
+class PanelDetail;
+class PanelItem;
+class PanelPackage;
+class PanelBook;
 class PanelVersion;
 class BgmPlayer;
 
 // The "main" scene: the board and the play panels around one run of the rules core.
-// Resumes the stored run, or starts a new run of level 1 while the menu does not exist yet.
+// Resumes the stored run, or starts a new run of the level the menu recorded in the archive.
+// The end of a run opens the menu.
 class MainScene : public Scene, public ISceneLoader {
   public:
     static constexpr const char* SceneName = "main";
@@ -36,7 +44,8 @@ class MainScene : public Scene, public ISceneLoader {
         ChoosePolicy policy = ChoosePolicy::First;
         // Scaled seconds the autoplayer looks at the resting board before each spin.
         double autoplayPause = 0.3;
-        // Told when the run is over (a "menu" request); when empty a new run starts.
+        // Told when the run is over (a "menu" request); when empty the menu opens (a new run
+        // starts where no menu is registered).
         std::function<void()> onRunEnded;
         // Tables to load when none are loaded yet (empty: the game's own).
         std::filesystem::path tablesDir;
@@ -100,7 +109,14 @@ class MainScene : public Scene, public ISceneLoader {
     std::unique_ptr<PanelChoose> _choose;
     std::unique_ptr<PanelTask> _task;
     std::unique_ptr<PanelWin> _win;
+    std::unique_ptr<PanelOption> _option;
+    AccountPopups _accountPopups;
+    std::unique_ptr<PanelPackage> _package;
+    std::unique_ptr<PanelItem> _item;
+    std::unique_ptr<PanelBook> _book;
+    std::unique_ptr<PanelDetail> _detail;
     std::unique_ptr<PanelDebug> _debug;
+    std::unique_ptr<PanelTutorial> _tutorial;
     std::unique_ptr<PanelMessage> _message;
     std::unique_ptr<PanelWaiting> _waiting;
     std::unique_ptr<PanelVersion> _version;

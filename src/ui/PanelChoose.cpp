@@ -15,6 +15,10 @@
 #include "data/RareTable.h"
 #include "data/StringTable.h"
 #include "services/AdManager.h"
+#include "ui/CentredRow.h"
+#include "ui/LayoutTexts.h"
+#include "ui/PanelDetail.h"
+#include "ui/PanelTutorial.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -45,6 +49,11 @@ const std::vector<int>& OptionsOf(const DealRequest& req) {
     return req.options ? *req.options : none;
 }
 
+// One of the tutorial's routines, when the tutorial is on screen.
+Routine TutorialStep(Routine (PanelTutorial::*step)()) {
+    if (PanelTutorial* tutorial = PanelTutorial::Instance) co_await (tutorial->*step)();
+}
+
 }  // namespace
 
 PanelChoose::PanelChoose(UiNode& root) : _root(&root) {
@@ -62,11 +71,7 @@ PanelChoose::PanelChoose(UiNode& root) : _root(&root) {
     _btIgnore = &settings.Node("_btIgnore");
     if (!_btReroll->Button || !_btIgnore->Button)
         throw std::runtime_error("layout PanelChoose: _btReroll and _btIgnore must be buttons");
-    auto clicks = settings.Strings("_click");
-    std::string click = clicks.empty() ? "click" : clicks.front();
-    for (const auto& path : settings.Strings("_clickButtons"))
-        if (UiNode* button = root.Find(path))
-            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
+    ApplyLayoutTexts(root);
     Instance = this;
 
     // What the panel does when it first becomes active.
@@ -84,14 +89,16 @@ Routine PanelChoose::ProcessChoose(DealRequest& req, std::function<void(DealRequ
     _onReroll = std::move(onReroll);
     _request = &req;
     _root->SetActive(true);
-    OnStep3SetOptionsLater([this] { SetTutorialStep3Options(); });
-    OnStep6SetOptionsLater([this] { SetTutorialStep6Options(); });
+    if (PanelTutorial* tutorial = PanelTutorial::Instance) {
+        tutorial->OnStep3SetOptions([this] { SetTutorialStep3Options(); });
+        tutorial->OnStep6SetOptions([this] { SetTutorialStep6Options(); });
+    }
     UpdatePanel();
-    co_await ProcessTutorialStep3Later();
-    co_await ProcessTutorialStep6Later();
+    co_await TutorialStep(&PanelTutorial::ProcessStep3);
+    co_await TutorialStep(&PanelTutorial::ProcessStep6);
     _waitChoose = std::make_shared<CallbackYield>();
     co_await _waitChoose;
-    co_await ProcessTutorialStep4Later();
+    co_await TutorialStep(&PanelTutorial::ProcessSetp4);
     _root->SetActive(false);
     // The dealer forgets the request once answered.
     _request = nullptr;
@@ -126,6 +133,7 @@ void PanelChoose::UpdatePanel() {
     bool reroll =
         controller.TokenReroll > 0 && req.optionCount > 0 && req.symbolType == SymbolType::Mark;
     _btReroll->SetActive(reroll);
+    CentreActiveSideBySide({_btReroll, _btIgnore}, ButtonGap);
     SetText(_btReroll, StringTable::Format(RerollTextId, controller.TokenReroll));
     const auto* task = controller.GetCurrentTask();
     int spinsLeft = task ? task->spins - controller.Turn : 0;
@@ -166,8 +174,8 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     if (pick && pick->Button) pick->Button->SetHandler([this, video, id] { OnChoose(video, id); });
     if (view.Button)
         view.Button->SetHandler([this, id] {
-            OnStep7OpenDetailLater();
-            OpenDetailLater(id, 0);
+            if (PanelTutorial* tutorial = PanelTutorial::Instance) tutorial->OnStep7OpenDetail();
+            if (auto* detail = PanelDetail::Instance) detail->Popup(id, 0, nullptr);
         });
 }
 
@@ -190,7 +198,8 @@ UiNode* PanelChoose::Card(int index) const {
 }
 
 void PanelChoose::OnChoose(bool isVideo, int dataId) {
-    if (!_request || !_waitChoose) return;
+    // Cards can be pressed while the tutorial's pages still hold the offer: no answer yet.
+    if (!_request || !WaitingForChoice()) return;
     if (!isVideo) {
         _request->result = dataId;
         _waitChoose->Finish();
@@ -207,7 +216,7 @@ void PanelChoose::OnChoose(bool isVideo, int dataId) {
 }
 
 void PanelChoose::OnIgnore() {
-    if (_waitChoose) _waitChoose->Finish();
+    if (WaitingForChoice()) _waitChoose->Finish();
 }
 
 void PanelChoose::OnReroll() {
@@ -219,7 +228,7 @@ void PanelChoose::OnReroll() {
     controller.TokenReroll -= 1;
     GameSlot::Instance().OnReroll();
     UpdatePanel();
-    ReportRerollLater();
+    PlayScreens::Current().Analytics->OnUseReroll();
 }
 
 void PanelChoose::ReplaceOptions(const std::array<int, 3>& ids) {

@@ -8,7 +8,6 @@
 #include "core/PlayScreens.h"
 #include "engine/Routine.h"
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 #include "services/CallbackYield.h"
 #include "ui/CollectionPanel.h"
 
@@ -28,6 +27,8 @@ class PanelChoose : public IPanelChoose {
     static constexpr const char* VideoSource = "pick3in1";
     // Where the cards sit: step between card centres, at most the template's own width.
     static constexpr float ListWidth = 660;
+    // Between reroll and skip; the row is centred on the buttons shown.
+    static constexpr float ButtonGap = 60;
 
     static inline PanelChoose* Instance = nullptr;
 
@@ -60,15 +61,6 @@ class PanelChoose : public IPanelChoose {
     UiNode& RerollButton() const { return *_btReroll; }
     UiNode& IgnoreButton() const { return *_btIgnore; }
 
-    // The tutorial comes later: its hooks do nothing yet.
-    void OnStep3SetOptionsLater(std::function<void()> setter) {}
-    void OnStep6SetOptionsLater(std::function<void()> setter) {}
-    void OnStep7OpenDetailLater() {}
-    Routine ProcessTutorialStep3Later() { co_return; }
-    Routine ProcessTutorialStep6Later() { co_return; }
-    Routine ProcessTutorialStep4Later() { co_return; }
-    // The detail popup comes with the inventory; it is asked with no close action.
-    void OpenDetailLater(int protoId, int instId) {}
     // Reroll analytics come with the analytics layer.
     void ReportRerollLater() {}
 
@@ -94,8 +86,6 @@ class PanelChoose : public IPanelChoose {
     DealRequest* _request = nullptr;
     std::function<void(DealRequest&)> _onReroll;
     std::shared_ptr<CallbackYield> _waitChoose;
-    // Click sounds of the buttons the layout lists.
-    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
 };
 
 }  // namespace com::ostrune::fennicrest

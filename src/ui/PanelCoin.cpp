@@ -9,19 +9,16 @@
 #include "core/GameSlot.h"
 #include "data/Extensions.h"
 #include "data/StringTable.h"
-#include "engine/Preferences.h"
 #include "engine/Tween.h"
 #include "save/ArchiveManager.h"
 #include "ui/CollectionPanel.h"
+#include "ui/PanelBook.h"
 #include "ui/PanelItemBar.h"
+#include "ui/PanelOption.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
-
-bool ShowAnimation() {
-    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
-}
 
 // Truncation towards zero that saturates instead of overflowing.
 int64_t Truncate(double v) {
@@ -74,10 +71,15 @@ PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemB
     _turnCoin->SetActive(false);
     if (_btPackage->Button) _btPackage->Button->SetHandler([this] { OnPackageClick(); });
     if (_btItem->Button) _btItem->Button->SetHandler([this] { OnItemClick(); });
-    if (_btOption->Button) _btOption->Button->SetHandler([this] { OpenOptionsLater(); });
+    if (_btOption->Button)
+        _btOption->Button->SetHandler([] {
+            if (PanelOption::Instance) PanelOption::Instance->PopUp(true);
+        });
     if (_btTask->Button) _btTask->Button->SetHandler([this] { OnTaskClick(); });
     if (_btBook->Button)
-        _btBook->Button->SetHandler([this] { OpenBookLater([this] { BindBandage(); }); });
+        _btBook->Button->SetHandler([this] {
+            if (auto* book = PanelBook::Instance) book->Popup([this] { BindBandage(); });
+        });
 }
 
 PanelCoin::~PanelCoin() {
@@ -141,7 +143,7 @@ void PanelCoin::Recycle(UiNode& label) {
 }
 
 void PanelCoin::Collect(double coin, Vec2 wp) {
-    if (!ShowAnimation()) {
+    if (!PanelOption::ShowAnimation()) {
         BindTurnCoin(coin);
         return;
     }

@@ -58,10 +58,6 @@ class PanelCoin : public IPanelCoin {
     void SetPackagePanel(UiNode* panel) { _panelPackage = panel; }
     void SetItemPanel(UiNode* panel) { _panelItem = panel; }
 
-    // The options popup comes with the options screen.
-    void OpenOptionsLater() {}
-    // The collection book comes with the inventory.
-    void OpenBookLater(std::function<void()> onClosed) {}
 
   private:
     Routine ProcessFly(UiNode& label, double coin);

@@ -16,6 +16,7 @@
 #include "save/ArchiveManager.h"
 #include "services/AdManager.h"
 #include "ui/CollectionPanel.h"
+#include "ui/LayoutTexts.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -57,6 +58,7 @@ PanelDebug::PanelDebug(UiNode& root) : _root(&root) {
     _btClose = &settings.Node("_btClose");
     if (!LabelOf(*_inputSymbolID) || !LabelOf(*_inputCoin) || !LabelOf(*_inputSha1))
         throw std::runtime_error("layout PanelDebug: every input needs a label");
+    ApplyLayoutTexts(root);
     Instance = this;
 
     // What the panel does when it first becomes active.

@@ -4,6 +4,7 @@
 
 #include "core/GameSlot.h"
 #include "data/GameAssets.h"
+#include "ui/PanelDetail.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -54,8 +55,10 @@ void PanelItemBar::Bind() {
         if (UiNode* off = view.Find("icon/off")) off->SetActive(s && !s->active);
         if (view.Button && s) {
             int pid = s->DataID, iid = s->InstID;
-            view.Button->AddHandler(
-                [this, pid, iid] { OpenDetailLater(pid, iid, [this] { Bind(); }); });
+            view.Button->AddHandler([this, pid, iid] {
+                if (auto* detail = PanelDetail::Instance)
+                    detail->Popup(pid, iid, [this] { Bind(); });
+            });
         }
     });
 }

@@ -37,9 +37,6 @@ class PanelItemBar {
     UiNode& Root() const { return *_root; }
     CollectionPanel& List() { return _list; }
 
-    // The detail popup comes with the inventory.
-    void OpenDetailLater(int protoId, int instId, std::function<void()> onClose) {}
-
   private:
     UiNode* _root;
     CollectionPanel _list;

@@ -8,6 +8,7 @@
 #include "engine/Scheduler.h"
 #include "services/AudioManager.h"
 #include "ui/CollectionPanel.h"
+#include "ui/LayoutTexts.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -40,11 +41,7 @@ PanelMessage::PanelMessage(UiNode& root) : _root(&root) {
         throw std::runtime_error("layout PanelMessage: _btYes and _btNo must be buttons");
     if (!LabelOf(*_lbTip) || !LabelOf(*_lbBox))
         throw std::runtime_error("layout PanelMessage: the tip and the question need labels");
-    auto clicks = settings.Strings("_click");
-    std::string click = clicks.empty() ? "click" : clicks.front();
-    for (const auto& path : settings.Strings("_clickButtons"))
-        if (UiNode* button = root.Find(path))
-            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
+    ApplyLayoutTexts(root);
     Instance = this;
 
     // What the overlay does when it first becomes active.

@@ -7,7 +7,6 @@
 #include "engine/Routine.h"
 #include "engine/RoutineGroup.h"
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -66,8 +65,6 @@ class PanelMessage {
     double _duration = DefaultDuration;
 
     bool _updating = false;
-    // Click sounds of the buttons the layout lists.
-    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
     RoutineGroup _routines;
 };
 

@@ -13,17 +13,19 @@
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
+#include "ui/EndlessSign.h"
 #include "ui/PanelCoin.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelItemBar.h"
+#include "ui/PanelOption.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
 
-constexpr int TurnTextId = 9;
 
 bool ShowAnimation() {
-    return Preferences::Instance().GetInt("ShowAnimation", 1) != 0;
+    return PanelOption::ShowAnimation();
 }
 
 void ApplyLabel(UiNode* node, const CellLabel& label) {
@@ -101,7 +103,7 @@ void PanelSlotMachine::ShowSpinReady(bool ready) {
 void PanelSlotMachine::Bind() {
     if (_itemBar) _itemBar->Bind();
     if (auto* c = GameController::InstancePtr()) {
-        if (_lbTurn->Text) _lbTurn->Text->text = StringTable::Format(TurnTextId, c->Turn + 1);
+        BindTurnLabel(*_lbTurn, c->Turn + 1);
         if (_lbRemove->Text) _lbRemove->Text->text = std::to_string(c->TokenRemove);
         if (_lbReroll->Text) _lbReroll->Text->text = std::to_string(c->TokenReroll);
     }
@@ -122,7 +124,8 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
         cell.Button->ClearHandlers();
         int pid = d->DataID, iid = d->InstID;
         cell.Button->AddHandler([this, pid, iid] {
-            if (pid != GameSlot::EmptyID) OpenDetailLater(pid, iid);
+            if (pid == GameSlot::EmptyID) return;
+            if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, nullptr);
         });
     }
     UiNode* tl = icon ? icon->Find("TL") : nullptr;

@@ -75,9 +75,6 @@ class PanelSlotMachine : public IPanelSlotMachine {
     Vec2 SlotSize() const { return _slotSize; }
     const std::vector<std::string>& CoinSounds() const { return _coinSounds; }
 
-    // The detail popup comes with the inventory.
-    void OpenDetailLater(int protoId, int instId) {}
-
   private:
     Routine ProcessColumn(int x, std::shared_ptr<int> finished);
     void BindCell(UiNode& cell, const SymbolPtr& d);

@@ -11,6 +11,7 @@
 #include "data/StringTable.h"
 #include "data/TaskTable.h"
 #include "services/AudioManager.h"
+#include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
 
 namespace com::ostrune::fennicrest {
@@ -124,6 +125,8 @@ void PanelTask::PopUp(State st) {
                 SetText(*_lbRemove, StringTable::Format(TokenTextId, tsk->remove));
                 GroupOf(*_lbRemove).SetActive(true);
             }
+            // One grant alone sits in the middle.
+            CentreActiveSideBySide({&GroupOf(*_lbRemove), &GroupOf(*_lbReroll)}, TokenGap);
             break;
     }
 }

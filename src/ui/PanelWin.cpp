@@ -7,7 +7,9 @@
 #include "data/StringTable.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
+#include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
+#include "ui/LayoutTexts.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -46,11 +48,7 @@ PanelWin::PanelWin(UiNode& root) : _root(&root) {
     ButtonOf(*_btClose, "_btClose");
     ButtonOf(*_btRevival, "_btRevival");
     ButtonOf(*_btEndless, "_btEndless");
-    auto clicks = settings.Strings("_click");
-    std::string click = clicks.empty() ? "click" : clicks.front();
-    for (const auto& path : settings.Strings("_clickButtons"))
-        if (UiNode* button = root.Find(path))
-            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
+    ApplyLayoutTexts(root);
     Instance = this;
 
     // What the popup does when it first becomes active.
@@ -89,6 +87,7 @@ void PanelWin::Popup(bool win, std::function<void(bool)> onChoose) {
             _root->SetActive(false);
             onChoose(true);
         });
+        CentreButtons();
         return;
     }
     const auto& controller = GameController::Instance();
@@ -99,6 +98,11 @@ void PanelWin::Popup(bool win, std::function<void(bool)> onChoose) {
         _btRevival->SetActive(true);
         _btRevival->Button->AddHandler([this, onChoose] { OnRevival(onChoose); });
     }
+    CentreButtons();
+}
+
+void PanelWin::CentreButtons() {
+    CentreActiveSideBySide({_btClose, _btRevival, _btEndless}, ButtonGap);
 }
 
 void PanelWin::OnRevival(const std::function<void(bool)>& onChoose) {

@@ -6,7 +6,6 @@
 
 #include "core/PlayScreens.h"
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -17,6 +16,8 @@ class PanelWin : public IPanelWin {
     static constexpr int WinTextId = 21;
     static constexpr int LoseTextId = 22;
     static constexpr const char* RevivalSource = "revival";
+    // Between the buttons of the row, which is centred on whatever is offered.
+    static constexpr float ButtonGap = 40;
 
     static inline PanelWin* Instance = nullptr;
 
@@ -38,6 +39,7 @@ class PanelWin : public IPanelWin {
 
   private:
     void OnRevival(const std::function<void(bool)>& onChoose);
+    void CentreButtons();
 
     UiNode* _root;
     UiNode* _lbTitle;
@@ -50,8 +52,6 @@ class PanelWin : public IPanelWin {
     UiNode* _endlessTip;
     // Bumped by every Popup, so a video answer for an earlier one is dropped.
     int _shown = 0;
-    // Click sounds of the buttons the layout lists.
-    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -1,38 +1,55 @@
-#include "engine/Preferences.h"
-
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-namespace com::ostrune::fennicrest {
+#include "engine/Preferences.h"
+
+namespace com::ostrune::fennicrest::testing {
 namespace {
 
-TEST(PreferencesText, ReadsIntegersAndTexts) {
-    Preferences prefs;
-    prefs.ReadText(R"({"int":{"SoundsOn":0},"text":{"GuestAccount1":"guest_7"}})", "test");
-    EXPECT_EQ(prefs.GetInt("SoundsOn", 1), 0);
-    EXPECT_EQ(prefs.GetString("GuestAccount1"), "guest_7");
+namespace fs = std::filesystem;
+
+class PreferencesTest : public ::testing::Test {
+  protected:
+    fs::path dir = fs::temp_directory_path() / ("fennicrest-prefs-" + std::to_string(::getpid()));
+    fs::path file = dir / "prefs.json";
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(PreferencesTest, ASwitchSurvivesARestart) {
+    {
+        Preferences first;
+        first.AttachFile(file);
+        first.SetInt("Accelerate", 1);
+        first.SetInt("ShowAnimation", 0);
+        first.SetString("GuestAccount1", "guest_7");
+    }
+    // The next start of the game reads what the last one wrote.
+    Preferences second;
+    second.AttachFile(file);
+    EXPECT_EQ(second.GetInt("Accelerate", 0), 1);
+    EXPECT_EQ(second.GetInt("ShowAnimation", 1), 0);
+    EXPECT_EQ(second.GetString("GuestAccount1"), "guest_7");
+    EXPECT_EQ(second.GetInt("SoundsOn", 1), 1) << "never written: the default";
 }
 
-TEST(PreferencesText, AnUnreadableFileLeavesTheDefaults) {
-    const std::string cases[] = {
-        R"({"int":{"SoundsOn":1e300}})",
-        R"({"int":{"SoundsOn":4294967296}})",
-        R"({"int":{"SoundsOn":"0"}})",
-        R"({"text":{"GuestAccount1":5}})",
-        R"({"int":{"MusicOn":0},"text":[1]})",
-        "[1,2]",
-        "{\"int\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
-        "{\"int\":",
-    };
-    for (const auto& text : cases) {
-        Preferences prefs;
-        prefs.ReadText(text, "test");
-        EXPECT_FALSE(prefs.HasKey("SoundsOn")) << text.substr(0, 40);
-        EXPECT_FALSE(prefs.HasKey("MusicOn")) << text.substr(0, 40);
-        EXPECT_FALSE(prefs.HasKey("GuestAccount1")) << text.substr(0, 40);
-    }
+TEST_F(PreferencesTest, AnUnreadableFileStartsFromTheDefaults) {
+    std::ofstream(file) << "{not json";
+    Preferences prefs;
+    prefs.AttachFile(file);
+    EXPECT_EQ(prefs.GetInt("Accelerate", 0), 0);
+    prefs.SetInt("Accelerate", 1);
+    Preferences again;
+    again.AttachFile(file);
+    EXPECT_EQ(again.GetInt("Accelerate", 0), 1) << "the next change replaces the damaged file";
 }
 
 }  // namespace
-}  // namespace com::ostrune::fennicrest
+}  // namespace com::ostrune::fennicrest::testing

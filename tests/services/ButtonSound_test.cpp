@@ -109,6 +109,64 @@ TEST_F(ButtonSoundTest, WithoutAHoverClipEnteringIsSilent) {
     EXPECT_TRUE(Backend().PlayedClips().empty());
 }
 
+// No panel wires these: the watcher that the audio manager's Initialize starts clicks them.
+TEST_F(ButtonSoundTest, EveryButtonClicksWithoutWiring) {
+    EXPECT_TRUE(ButtonClicks::Instance().Running());
+    Queue(Input::EventKind::PointerDown, Centre);
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(Backend().PlayedClips(), std::vector<std::string>{ButtonClicks::DefaultClip});
+
+    // Not a click: a release elsewhere, a release without a press, a disabled button.
+    Queue(Input::EventKind::PointerDown, Centre);
+    Frame();
+    Queue(Input::EventKind::PointerUp, Outside);
+    Frame();
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    button->Button->interactable = false;
+    Queue(Input::EventKind::PointerDown, Centre);
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    EXPECT_EQ(Backend().PlayedClips().size(), 1u);
+}
+
+TEST_F(ButtonSoundTest, ALayoutGivesAButtonItsOwnClipOrSilence) {
+    struct Case {
+        nlohmann::ordered_json fields;
+        std::vector<std::string> played;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, {"click"}},
+        {{{"_click", "reroll"}}, {"reroll"}},
+        {{{"_click", ""}}, {}},
+        {{{"_other", 1}}, {"click"}},
+    };
+    for (const auto& c : cases) {
+        button->FieldsJson = c.fields;
+        Backend().ClearCalls();
+        Queue(Input::EventKind::PointerDown, Centre);
+        Queue(Input::EventKind::PointerUp, Centre);
+        Frame();
+        EXPECT_EQ(Backend().PlayedClips(), c.played) << c.fields.dump();
+    }
+}
+
+TEST_F(ButtonSoundTest, AButtonWithASoundOfItsOwnClicksOnce) {
+    sound = std::make_unique<ButtonSound>(*button, "pop");
+    Queue(Input::EventKind::PointerDown, Centre);
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    EXPECT_EQ(Backend().PlayedClips(), std::vector<std::string>{"pop"});
+    sound.reset();
+    Queue(Input::EventKind::PointerDown, Centre);
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    EXPECT_EQ(Backend().PlayedClips(), (std::vector<std::string>{"pop", "click"}))
+        << "back to the default click";
+}
+
 TEST_F(ButtonSoundTest, TheActivorSwitchesTheButtonItsActiveTextsAndImages) {
     UiNode& label = button->AddChild("label");
     label.Text.emplace();

@@ -158,6 +158,43 @@ TEST_F(PanelChooseTest, SkipAndRerollFollowTheOfferTheTokensAndTheType) {
     }
 }
 
+TEST_F(PanelChooseTest, TheButtonRowIsCentredOnTheButtonsShown) {
+    Open();
+    const float middle = CentreX("PanelChoose/bkg");
+    Controller().TokenReroll = 0;
+    request = Marks({1001});
+    auto handle = Show();
+    EXPECT_FALSE(Visible(Reroll));
+    EXPECT_NEAR(CentreX(Ignore), middle, 0.5f) << "a lone skip sits in the middle";
+    choose->OnIgnore();
+    Frames();
+
+    Controller().TokenReroll = 1;
+    request = Marks({1001});
+    handle = Show();
+    EXPECT_LT(CentreX(Reroll), CentreX(Ignore));
+    EXPECT_NEAR((CentreX(Reroll) + CentreX(Ignore)) / 2, middle, 0.5f);
+}
+
+TEST_F(PanelChooseTest, EveryButtonClicksAndRerollHasItsOwnSound) {
+    Open(1);
+    InitAudio();
+    request = Marks({1001, 1003});
+    auto handle = Show();
+    Audio().ClearCalls();
+    Tap(*choose->Card(0)->Find("bt1"));
+    EXPECT_EQ(Audio().PlayedClips(), std::vector<std::string>{"click"});
+    EXPECT_TRUE(handle.Done());
+
+    Controller().TokenReroll = 1;
+    request = Marks({1001, 1003});
+    handle = Show();
+    Audio().ClearCalls();
+    Tap(Reroll);
+    Tap(Ignore);
+    EXPECT_EQ(Audio().PlayedClips(), (std::vector<std::string>{"reroll", "click"}));
+}
+
 TEST_F(PanelChooseTest, AnItemCardHidesItsCoins) {
     Open();
     request = Marks({2201});

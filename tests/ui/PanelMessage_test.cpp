@@ -98,6 +98,16 @@ TEST_F(PanelMessageTest, AQuestionAnswersOnceThroughItsLatestCallback) {
     EXPECT_EQ(answers, (std::vector<std::string>{"2 yes", "3 no"}));
 }
 
+TEST_F(PanelMessageTest, BothAnswersClick) {
+    for (const char* answer : {"PanelMessage/box/content/yes", "PanelMessage/box/content/no"}) {
+        PanelMessage::ShowYesNo("sure?", nullptr);
+        Audio().ClearCalls();
+        Tap(answer);
+        EXPECT_FALSE(Visible("PanelMessage/box"));
+        EXPECT_EQ(Audio().PlayedClips(), std::vector<std::string>{"click"}) << answer;
+    }
+}
+
 TEST_F(PanelMessageTest, AQuestionWithoutCallbackJustCloses) {
     PanelMessage::ShowYesNo("ok?", nullptr);
     ASSERT_TRUE(Press("PanelMessage/box/content/no"));

@@ -105,6 +105,21 @@ TEST_F(PanelTaskTest, TheRewardShowsOnlyTheTokensTheTaskGrants) {
     EXPECT_FALSE(Visible(RerollGroup));
 }
 
+TEST_F(PanelTaskTest, ALoneTokenGrantSitsInTheMiddle) {
+    Open(203);  // reroll tokens only
+    panel->PopUp(State::Reward);
+    EXPECT_NEAR(CentreX(RerollGroup), CentreX("PanelTask/frame"), 0.5f);
+}
+
+TEST_F(PanelTaskTest, OkPlaysOnlyThePopupsOwnClip) {
+    Open(201);
+    panel->PopUp(State::Review);
+    Audio().ClearCalls();
+    Tap(Ok);
+    EXPECT_FALSE(panel->Showing());
+    EXPECT_EQ(Audio().PlayedClips(), std::vector<std::string>{"close"}) << "no click on top";
+}
+
 TEST_F(PanelTaskTest, ARewardWithoutTokensShowsNothing) {
     Open(205);
     auto handle = Start(panel->ProcessPopUp(State::Reward));

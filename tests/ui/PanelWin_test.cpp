@@ -126,6 +126,35 @@ TEST_F(PanelWinTest, AFailedRevivalVideoLeavesThePopupAsItWas) {
     EXPECT_EQ(Controller().TokenRevival, 1);
 }
 
+TEST_F(PanelWinTest, TheTitleAndTheButtonsOfferedSitInTheMiddle) {
+    struct Case {
+        bool win;
+        int task, revivals;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {false, 102, 1, {Close}},  // a loss on the final task: only the way out
+        {false, 101, 0, {Close}},
+        {false, 101, 1, {Close, Revival}},
+        {true, 102, 1, {Close, Endless}},
+    };
+    Open(101, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "win " << c.win << " task " << c.task);
+        Controller().TaskId = c.task;
+        Controller().TokenRevival = c.revivals;
+        Popup(c.win);
+        const float middle = CentreX("PanelWin/frame");
+        EXPECT_NEAR(CentreX("PanelWin/frame/title"), middle, 0.5f);
+        float sum = 0;
+        for (const char* b : c.shown) sum += CentreX(b);
+        EXPECT_NEAR(sum / static_cast<float>(c.shown.size()), middle, 0.5f);
+        if (c.shown.size() == 2) {
+            EXPECT_LT(CentreX(c.shown[0]) + 100, CentreX(c.shown[1]));
+        }
+    }
+}
+
 TEST_F(PanelWinTest, ATapOnAButtonClicksAndAnswers) {
     Open(102, 1);
     Popup(true);

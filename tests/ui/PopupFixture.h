@@ -84,6 +84,31 @@ class PopupFixture : public PanelFixture {
         }
         return PressNode(*node);
     }
+    // Taps the middle of a node as a player's finger would: a press and a release in one frame.
+    void Tap(std::string_view path) {
+        UiNode* node = Screen().Find(path);
+        ASSERT_NE(node, nullptr) << "no node " << path;
+        Tap(*node);
+    }
+    void Tap(UiNode& node) {
+        auto r = node.WorldRect();
+        const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        auto& input = Input::Instance();
+        input.Queue({Input::EventKind::PointerDown, centre});
+        input.Queue({Input::EventKind::PointerUp, centre});
+        input.ProcessFrame(&Screen());
+        Frames();
+    }
+    // The horizontal middle of a node on the screen.
+    float CentreX(std::string_view path) {
+        UiNode* node = Screen().Find(path);
+        if (!node) {
+            ADD_FAILURE() << "no node " << path;
+            return 0;
+        }
+        auto r = node->WorldRect();
+        return r.x + r.w / 2;
+    }
     bool Visible(std::string_view path) {
         UiNode* node = Screen().Find(path);
         return node && node->ActiveInHierarchy();

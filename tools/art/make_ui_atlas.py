@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Builds the interface sheet: assets/UI/UI Atlas.png + .json, and the nine-slice borders of
-the stretchable sprites in assets/UI/UI Atlas.slices.json.
+"""Builds the interface sheet: assets/UI/UI Atlas.png + .json, the nine-slice borders of
+the stretchable sprites in assets/UI/UI Atlas.slices.json, and in UI Atlas.faces.json the
+colours a centred label sits on in each sprite (read by the layout contrast test).
 
 The level portraits are named by the level rows' `gHead` (unlocked) and `gDark` (locked, the
 same picture darkened), read from assets/Tables/level.json at run time.
@@ -8,6 +9,7 @@ same picture darkened), read from assets/Tables/level.json at run time.
   tools/art/make_ui_atlas.py           build
   tools/art/make_ui_atlas.py --check   verify the written sheet against the name list
   tools/art/make_ui_atlas.py --names   print the sprite names, sizes and slice borders
+  tools/art/make_ui_atlas.py --faces   print the colours under a centred label of each sprite
 """
 
 import argparse
@@ -31,15 +33,17 @@ CREAM_EDGE = "#d9904a"
 INK = "#5a3a22"
 DARK = ("#3a3f66", "#262a48")
 
+# Deep enough that a white label reads at 4.5:1 or better on the face.
 BUTTON_COLOURS = {
-    "ok": "#4fbf5a",
-    "cancel": "#ec5a5a",
-    "reroll": "#3f9be8",
-    "skip": "#9aa3b0",
-    "video": "#ff9d2e",
-    "start": "#ffc21a",
-    "purple": "#9b62e0",
+    "ok": "#2b7a3b",
+    "cancel": "#c0392b",
+    "reroll": "#1f6fbf",
+    "skip": "#646c78",
+    "video": "#a85300",
+    "start": "#966200",
+    "purple": "#7a43c4",
 }
+DISABLED = "#676d76"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -74,11 +78,12 @@ def glossy_button(size, base, radius, pressed=False, disabled=False):
     w, h = size
     lip = 8
     if disabled:
-        base = "#b9bec7"
-    face_col_top = A.shade(base, 1.35)
-    face_col_bot = A.shade(base, 0.95)
+        base = DISABLED
+    # A flat face: the label sits on the base colour, only the top edge shines.
+    face_col_top = A.shade(base, 1.06)
+    face_col_bot = A.shade(base, 0.94)
     if pressed:
-        face_col_top, face_col_bot = A.shade(base, 1.2), A.shade(base, 0.85)
+        face_col_top, face_col_bot = A.shade(base, 1.0), A.shade(base, 0.88)
     out = Image.new("RGBA", size, (0, 0, 0, 0))
     body = Image.new("L", size, 0)
     body.paste(A.rrect_mask((w, h - 2), radius), (0, 2))
@@ -88,9 +93,9 @@ def glossy_button(size, base, radius, pressed=False, disabled=False):
     face = Image.new("L", size, 0)
     face.paste(A.rrect_mask((w - 6, h - lip - 4), radius - 3), (3, 3 + dy))
     out.alpha_composite(A.fill_mask(face, A.vgradient(size, face_col_top, face_col_bot)))
-    # top highlight band
+    # top highlight band, above the label
     hl = Image.new("L", size, 0)
-    hl.paste(A.rrect_mask((w - 18, (h - lip) // 2 - 4), max(4, radius - 10)), (9, 7 + dy))
+    hl.paste(A.rrect_mask((w - 18, (h - lip) // 6), max(4, radius - 10)), (9, 6 + dy // 2))
     out.alpha_composite(A.fill_mask(hl, (255, 255, 255, 70 if not pressed else 45)))
     return out
 
@@ -229,8 +234,9 @@ def panels(sprites, slices):
     add("panel_mark", panel((128, 128), 28, "#fff8ea", "#ffe3b8", "#e08a3c", edge_w=5, inner_line=A.rgba("#e08a3c", 90)), 40)
     add("panel_item", panel((128, 128), 28, "#effcf6", "#c9f0df", "#2fa57a", edge_w=5, inner_line=A.rgba("#2fa57a", 90)), 40)
     add("panel_essence", panel((128, 128), 28, "#f7f0ff", "#e1d0fb", "#8a55d6", edge_w=5, inner_line=A.rgba("#8a55d6", 90)), 40)
-    for kind, col in (("mark", "#e98a33"), ("item", "#2fa57a"), ("essence", "#8a55d6")):
-        add(f"bar_{kind}", title_bar((256, 80), col), 40)
+    # The borders leave a middle row to stretch: a bar drawn taller than its sprite keeps a face.
+    for kind, col in (("mark", "#a84e12"), ("item", "#1f7a57"), ("essence", "#6a3fb5")):
+        add(f"bar_{kind}", title_bar((256, 80), col), 32)
     add("popup_frame", popup_frame((192, 192)), 64)
     add("card_frame", card_frame((128, 176), "#d9904a"), 44)
     add("card_frame_video", card_frame((128, 176), "#ff9d2e", video=True), 44)
@@ -241,7 +247,7 @@ def panels(sprites, slices):
     add("tab_on", tab((160, 72), "#fffaf0", "#fbe9cc", CREAM_EDGE), 32)
     add("tab_off", tab((160, 72), "#e9d3b1", "#d8bb92", "#b57c44"), 32)
     add("item_slot", item_slot((96, 96)), 30)
-    add("bar_coin", coin_bar((256, 64)), 32)
+    add("bar_coin", coin_bar((256, 80)), 32)
     add("dim", Image.new("RGBA", (16, 16), (10, 12, 28, 170)), 4)
     add("white", Image.new("RGBA", (16, 16), (255, 255, 255, 255)), 4)
     add("circle", A.fill_mask(A.ellipse_mask((64, 64)), "#ffffff"), None)
@@ -257,8 +263,8 @@ def title_bar(size, col):
     out.alpha_composite(A.fill_mask(bm, A.shade(col, 0.65)))
     face = Image.new("L", size, 0)
     face.paste(A.rrect_mask((w - 6, h - 14), 27), (3, 3))
-    out.alpha_composite(A.fill_mask(face, A.vgradient(size, A.shade(col, 1.3), col)))
-    out.alpha_composite(A.gloss(face, strength=0.35, portion=0.5))
+    out.alpha_composite(A.fill_mask(face, A.vgradient(size, A.shade(col, 1.08), col)))
+    out.alpha_composite(A.gloss(face, strength=0.25, portion=0.22))
     # stitched line
     st = Image.new("L", (w * A.SS, h * A.SS), 0)
     d = ImageDraw.Draw(st)
@@ -374,7 +380,7 @@ def buttons(sprites, slices):
         sprites[f"btn_{name}"] = glossy_button((240, 96), col, 40)
         sprites[f"btn_{name}_pressed"] = glossy_button((240, 96), col, 40, pressed=True)
         slices[f"btn_{name}"] = slices[f"btn_{name}_pressed"] = 44
-    sprites["btn_disabled"] = glossy_button((240, 96), "#b9bec7", 40, disabled=True)
+    sprites["btn_disabled"] = glossy_button((240, 96), DISABLED, 40, disabled=True)
     slices["btn_disabled"] = 44
     # the big round spin button: red dome in a golden ring
     for state in ("", "_pressed", "_disabled"):
@@ -713,6 +719,8 @@ def build():
     sheet, frames = A.pack_best(sprites)
     A.write_sheet(OUT, sheet, frames)
     write_slices(slices, sprites)
+    with open(OUT + ".faces.json", "w", encoding="utf-8", newline="\n") as f:
+        f.write(faces_text(sprites))
     print(f"UI Atlas: {len(frames)} sprites, {sheet.width}x{sheet.height}")
 
 
@@ -735,8 +743,16 @@ def check():
             w, h = sizes.get(n, (0, 0))
             if n not in sizes:
                 problems.append(f"slice border for unknown sprite {n!r}")
-            elif b["left"] + b["right"] >= w + 1 or b["top"] + b["bottom"] >= h + 1:
-                problems.append(f"slice border of {n!r} larger than the sprite")
+            elif b["left"] + b["right"] >= w or b["top"] + b["bottom"] >= h:
+                # without a middle row or column a stretched sprite shows a gap
+                problems.append(f"slice borders of {n!r} leave no middle to stretch")
+    faces_path = OUT + ".faces.json"
+    if not os.path.isfile(faces_path):
+        problems.append("missing UI Atlas.faces.json")
+    else:
+        with open(faces_path, encoding="utf-8") as f:
+            if f.read() != faces_text(all_sprites()[0]):
+                problems.append("UI Atlas.faces.json is out of date: rebuild the sheet")
     for name in level_names():
         if name not in sizes:
             problems.append(f"portrait {name!r} missing")
@@ -745,6 +761,37 @@ def check():
     if not problems:
         print(f"make_ui_atlas --check: ok ({len(sizes)} sprites present)")
     return 1 if problems else 0
+
+
+def luminance(p):
+    def lin(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+    return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2])
+
+
+def label_faces(sprites):
+    """Name -> (lightest, darkest) colour under a centred label (the middle half of the height,
+    opaque pixels of the middle column): what the layout contrast test measures texts against."""
+    out = {}
+    for n, im in sprites.items():
+        w, h = im.size
+        band = [im.getpixel((w // 2, y)) for y in range(h // 4, h * 3 // 4)]
+        band = [p for p in band if p[3] >= 128] or band
+        out[n] = tuple("#%02x%02x%02x" % p[:3] for p in (max(band, key=luminance), min(band, key=luminance)))
+    return out
+
+
+def faces_text(sprites):
+    lines = [f'    {json.dumps(n)}: ["{light}", "{dark}"]' for n, (light, dark) in label_faces(sprites).items()]
+    return '{\n  "faces": {\n' + ",\n".join(lines) + "\n  }\n}\n"
+
+
+def faces():
+    sprites, _ = all_sprites()
+    for n, (light, dark) in label_faces(sprites).items():
+        print(f"{n}\t{light}\t{dark}")
 
 
 def names():
@@ -758,6 +805,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", action="store_true", help="verify the written sheet")
     ap.add_argument("--names", action="store_true", help="print sprite names, sizes, borders")
+    ap.add_argument("--faces", action="store_true", help="print the colours under a centred label")
     ap.add_argument("--tables", help="table folder (default assets/Tables)")
     ap.add_argument("--out", help="sheet path without extension (default the asset)")
     args = ap.parse_args()
@@ -770,6 +818,9 @@ def main():
         return check()
     if args.names:
         names()
+        return 0
+    if args.faces:
+        faces()
         return 0
     build()
     return check()

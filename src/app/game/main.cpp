@@ -1,5 +1,5 @@
-// fennicrest: the game window. Until the menu and the start-up screens exist it opens the play
-// screen directly, resuming the stored run or starting a new run of level 1.
+// fennicrest: the game window. It opens on the start screen, which logs the player in and goes
+// on to the menu; the menu starts a new run of a chosen level or continues the stored one.
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "engine/headless/HeadlessApp.h"
+#include "ui/Autoplay.h"
 #include "ui/MainScene.h"
+#include "ui/MenuScene.h"
+#include "ui/SplashScene.h"
 
 using namespace com::ostrune::fennicrest;
 
@@ -29,6 +33,7 @@ namespace {
 struct GameArgs {
     std::string autoplay;  // policy; empty when the player plays
     bool autoplayOn = false;
+    int level = 1;  // the level autoplay starts from the menu
     double timeScale = 1;
     double quitAfter = 0;
     std::string captureDir;
@@ -44,7 +49,7 @@ struct GameArgs {
 };
 
 // The headless backend: the same scene and routines without a window, as fast as it goes.
-int RunHeadless(const AppOptions& options, bool& quit) {
+int RunHeadless(const AppOptions& options, const bool& quit, const int& exitCode) {
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
@@ -68,6 +73,7 @@ int RunHeadless(const AppOptions& options, bool& quit) {
             break;
         }
     }
+    if (code == 0) code = exitCode;
     if (options.stats && !frameMs.empty()) {
         std::sort(frameMs.begin(), frameMs.end());
         auto at = [&](double q) { return frameMs[static_cast<size_t>(q * (frameMs.size() - 1))]; };
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
             ->expected(0, 1)
             ->default_str("first")
             ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
+    cli.add_option("--level", args.level, "The level autoplay starts from the menu")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--time-scale", args.timeScale, "Run the whole game this many times faster")
         ->check(CLI::PositiveNumber);
     cli.add_option("--quit-after", args.quitAfter, "Quit after this many seconds")
@@ -124,7 +132,7 @@ int main(int argc, char** argv) {
                 static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
         AppOptions options;
-        options.firstScene = MainScene::SceneName;
+        options.firstScene = SplashScene::SceneName;
         options.timeScale = args.timeScale;
         options.quitAfter = args.quitAfter;
         options.captureDir = args.captureDir;
@@ -141,23 +149,36 @@ int main(int argc, char** argv) {
         }
 
         bool quit = false;
+        int exitCode = 0;
         MainScene::Options scene;
         scene.tablesDir = args.tables;
         scene.backgroundSaves = !args.headless;
+        SplashScene::Options splash;
+        splash.tablesDir = args.tables;
+        splash.autoplay = args.autoplayOn;
+        MenuScene::Options menu;
+        menu.tablesDir = args.tables;
         if (args.autoplayOn) {
             scene.autoplay = true;
             ParseChoosePolicy(args.autoplay, scene.policy);
-            // One run, then the window closes.
-            scene.onRunEnded = [&quit, headless = args.headless] {
+            // From the menu: new game, the level, one run; back in the menu the window closes.
+            menu.autoplay = std::make_shared<Autoplay::MenuPlan>();
+            menu.autoplay->level = args.level;
+            menu.autoplay->pause = scene.autoplayPause;
+            menu.onAutoplayDone = [&quit, &exitCode, headless = args.headless](bool ok) {
                 quit = true;
+                if (!ok) exitCode = 1;
                 if (!headless) App::Quit();
             };
         }
+        SplashScene::Register(splash);
         MainScene::Register(scene);
+        MenuScene::Register(menu);
 
-        if (args.headless) return RunHeadless(options, quit);
+        if (args.headless) return RunHeadless(options, quit, exitCode);
         App app;
-        return app.Run(options);
+        int code = app.Run(options);
+        return code == 0 ? exitCode : code;
     } catch (const std::exception& e) {
         std::cerr << "fennicrest: " << e.what() << "\n";
         return 1;

@@ -5,6 +5,7 @@
 #include "engine/Assets.h"
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
+#include "engine/TextFocus.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/ui/UiNode.h"
@@ -25,6 +26,7 @@ HeadlessApp::~HeadlessApp() {
     SceneManager::Instance().Unload();
     Scheduler::Instance().StopAll();
     Input::Instance().Reset();
+    TextFocus::Instance().Focus(nullptr);
     ITextMeasurer::SetCurrent(nullptr);
     Audio::SetBackend(nullptr);
 }
@@ -89,6 +91,30 @@ void HeadlessApp::PressSpace() {
 
 void HeadlessApp::PressEscape() {
     Input::Instance().PressEscape();
+}
+
+bool HeadlessApp::TypeInto(std::string_view path, std::string_view utf8) {
+    UiNode* node = Find(path);
+    if (!node || !node->TextInput || !node->ActiveInHierarchy() ||
+        !node->TextInput->interactable) {
+        spdlog::warn("TypeInto: \"{}\" is no text field that can take the focus", path);
+        return false;
+    }
+    TextFocus::Instance().Focus(node);
+    Type(utf8);
+    return true;
+}
+
+void HeadlessApp::Compose(std::string_view utf8) {
+    Input::Instance().Queue({Input::EventKind::Compose, {}, std::string(utf8)});
+}
+
+void HeadlessApp::Edit(int key, bool shift) {
+    Input::Instance().Queue({Input::EventKind::Edit, {}, {}, key, shift});
+}
+
+void HeadlessApp::Type(std::string_view utf8) {
+    Input::Instance().Queue({Input::EventKind::Text, {}, std::string(utf8)});
 }
 
 Scene* HeadlessApp::Current() {

@@ -39,6 +39,13 @@ class HeadlessApp {
     void Tap(Vec2 p);
     void PressSpace();
     void PressEscape();
+    // Focuses the text field at a node path as a tap would (false when it cannot take the
+    // focus), then types `utf8` into it; the text arrives at the next Step.
+    bool TypeInto(std::string_view path, std::string_view utf8);
+    // The input method's composition, an editing key, typed text: applied at the next Step.
+    void Compose(std::string_view utf8);
+    void Edit(int key, bool shift = false);
+    void Type(std::string_view utf8);
 
     Scene* Current();
     // A node under the current scene root, nullptr when absent.

@@ -17,6 +17,7 @@
 #include "engine/Audio.h"
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
+#include "engine/TextFocus.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -104,6 +105,66 @@ void ToggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// Editing keys while a text field has the focus; false for keys that are not editing keys.
+bool QueueEditKey(const SDL_Keysym& key, Input& input) {
+    const bool shift = key.mod & KMOD_SHIFT;
+    const bool ctrl = key.mod & (KMOD_CTRL | KMOD_GUI);
+    auto edit = [&](EditKey k) {
+        input.Queue({Input::EventKind::Edit, {}, {}, static_cast<int>(k), shift});
+        return true;
+    };
+    switch (key.sym) {
+        case SDLK_BACKSPACE:
+            return edit(EditKey::Backspace);
+        case SDLK_DELETE:
+            return edit(EditKey::Delete);
+        case SDLK_LEFT:
+            return edit(EditKey::Left);
+        case SDLK_RIGHT:
+            return edit(EditKey::Right);
+        case SDLK_HOME:
+            return edit(EditKey::Home);
+        case SDLK_END:
+            return edit(EditKey::End);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return edit(EditKey::Enter);
+        case SDLK_a:
+            return ctrl && edit(EditKey::SelectAll);
+        case SDLK_c:
+            return ctrl && edit(EditKey::Copy);
+        case SDLK_x:
+            return ctrl && edit(EditKey::Cut);
+        case SDLK_v:
+            return ctrl && edit(EditKey::Paste);
+        case SDLK_SPACE:
+            return true;  // typed as text
+        default:
+            return false;
+    }
+}
+
+// The system's input method runs only while a text field has the focus; the clipboard is SDL's.
+void ConnectTextInput() {
+    SDL_StopTextInput();
+    auto& focus = TextFocus::Instance();
+    focus.OnImeChanged = [](bool on) {
+        if (on)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    };
+    focus.GetClipboard = [] {
+        std::string text;
+        if (char* clip = SDL_GetClipboardText()) {
+            text = clip;
+            SDL_free(clip);
+        }
+        return text;
+    };
+    focus.SetClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+}
+
 // Turns SDL events into queued input; false when the window closes.
 bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
     auto& input = Input::Instance();
@@ -112,7 +173,14 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
         switch (e.type) {
             case SDL_QUIT:
                 return false;
+            case SDL_TEXTINPUT:
+                input.Queue({Input::EventKind::Text, {}, e.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                input.Queue({Input::EventKind::Compose, {}, e.edit.text});
+                break;
             case SDL_KEYDOWN:
+                if (TextFocus::Instance().Focused() && QueueEditKey(e.key.keysym, input)) break;
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(w.window);
                 if (e.key.keysym.sym == SDLK_SPACE) input.Queue({Input::EventKind::Space, {}});
@@ -287,11 +355,13 @@ int App::Run(const AppOptions& options) {
             w.ui = std::make_unique<SdlUiRenderer>(w.renderer, *w.fonts, *w.texts, atlases);
             ITextMeasurer::SetCurrent(w.fonts.get());
             Audio::SetBackend(std::make_unique<SdlAudio>());
+            ConnectTextInput();
             exitCode = RunLoop(options, w, _stats);
         }
         SceneManager::Instance().Unload();
         Scheduler::Instance().StopAll();
         Input::Instance().Reset();
+        TextFocus::Instance() = TextFocus{};
         ITextMeasurer::SetCurrent(nullptr);
         Audio::SetBackend(nullptr);
     }

@@ -1,10 +1,10 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include <fstream>
 #include <optional>
 
 #include "engine/App.h"
+#include "engine/DeviceId.h"
 #include "engine/Input.h"
 
 namespace com::ostrune::fennicrest {
@@ -69,10 +69,14 @@ bool App::IsTablet() {
 }
 
 std::string App::DeviceIdentifier() {
-    std::ifstream in("/etc/machine-id");
-    std::string id;
-    if (in >> id && !id.empty()) return id;
-    return "desktop";
+    // Read once per data folder: a test that moves the folder gets that folder's device.
+    static std::filesystem::path folder;
+    static std::string id;
+    if (id.empty() || folder != DataFolder()) {
+        folder = DataFolder();
+        id = DeviceId::LoadOrCreate(folder);
+    }
+    return id;
 }
 
 void App::OpenUrl(const std::string& url) {

@@ -50,7 +50,10 @@ float SdlFonts::Advance(char32_t c, float fontSize, bool bold) const {
     const std::uint64_t key = (static_cast<std::uint64_t>(c) << 32) |
                               (static_cast<std::uint64_t>(size) << 1) | (bold ? 1 : 0);
     if (auto it = _advances.find(key); it != _advances.end()) return it->second * fontSize / size;
-    TTF_Font* font = Get(size, bold);
+    // A bold glyph's metrics count the emboldening overhang in every advance, but a rendered
+    // string steps by the regular advance and adds the overhang once: measured per glyph, bold
+    // labels came out wider than drawn and sat left of their centre.
+    TTF_Font* font = Get(size, false);
     int advance = 0;
     float width;
     if (font && TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr,

@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/ui/UiNode.h"
+#include "engine/ui/UiTextInput.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -82,7 +83,9 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     const Affine toWorld = parentToWorld * ToParent(node, parentBounds, true);
 
     if (node.Image) DrawImage(node, toWorld, bounds, a);
-    if (node.Text && !node.Text->text.empty()) {
+    if (node.TextInput && node.Text) {
+        DrawTextInput(node, toWorld, bounds, a);
+    } else if (node.Text && !node.Text->text.empty()) {
         DrawLayout(node.Text->Layout(bounds, *_fonts), toWorld, a);
     }
     if (node.Rich && !node.Rich->markup.empty()) {
@@ -188,6 +191,60 @@ void SdlUiRenderer::DrawLabel(std::string_view text, float fontSize, Color color
     Quad(piece.texture, nullptr, toWorld, r, color, alpha);
 }
 
+void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& toWorld, const LocalRect& bounds,
+                                  float alpha) {
+    SyncInputLabel(node);
+    const UiTextInput& input = *node.TextInput;
+    const UiText& label = *node.Text;
+    const TextLayout& layout = label.Layout(bounds, *_fonts);
+    const int count = static_cast<int>(layout.boxes.size());
+    // Left edge of character `i`; past the last one, its right edge.
+    auto edge = [&](int i) {
+        if (count == 0) {
+            const float w = bounds.w;
+            return label.align == TextAlign::Center ? bounds.x + w / 2
+                   : label.align == TextAlign::Right ? bounds.x + w
+                                                      : bounds.x;
+        }
+        if (i < count) return layout.boxes[i].x;
+        return layout.boxes[count - 1].x + layout.boxes[count - 1].w;
+    };
+    const float lineH = label.fontSize * 1.2f;
+    const float midY = bounds.y + bounds.h / 2;
+    Color ink = label.color;
+    if (input.ShowsPlaceholder()) {
+        ink.a *= 0.55f;
+    } else if (input.Focused() && input.HasSelection()) {
+        const int from = std::min(input.Caret(), input.Anchor());
+        const int to = std::max(input.Caret(), input.Anchor());
+        const int compLength = input.DisplayCaret() - input.Caret();
+        const auto shift = [&](int i) { return i >= input.Caret() ? i + compLength : i; };
+        Quad(nullptr, nullptr, toWorld,
+             {edge(shift(from)), midY - lineH / 2, edge(shift(to)) - edge(shift(from)), lineH},
+             {0.35f, 0.6f, 1.0f, 0.45f}, alpha);
+    }
+    if (!label.text.empty()) {
+        if (input.ShowsPlaceholder()) {
+            TextLayout faded = layout;
+            for (auto& run : faded.runs) run.color = ink;
+            DrawLayout(faded, toWorld, alpha);
+        } else {
+            DrawLayout(layout, toWorld, alpha);
+        }
+    }
+    if (!input.Focused()) return;
+    if (!input.Composition().empty() && !input.ShowsPlaceholder()) {
+        const float from = edge(input.Caret()), to = edge(input.DisplayCaret());
+        Quad(nullptr, nullptr, toWorld, {from, midY - lineH / 2, to - from, 2}, label.color, alpha);
+    }
+    // The caret blinks twice a second.
+    if ((SDL_GetTicks() / 500) % 2 == 0) {
+        const float x = input.ShowsPlaceholder() ? edge(0) : edge(input.DisplayCaret());
+        Quad(nullptr, nullptr, toWorld, {x - 1, midY - lineH / 2, 2.5f, lineH}, label.color,
+             alpha);
+    }
+}
+
 void SdlUiRenderer::DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha) {
     const float pixelScale = PixelScale(toWorld);
     if (pixelScale <= 0) return;
@@ -253,9 +310,21 @@ void SdlUiRenderer::DrawSliced(SDL_Texture* texture, const SpriteFrame& f, const
     const float ys[4] = {rect.y + rect.h, rect.y + rect.h - t, rect.y + b, rect.y};
     const int sx[4] = {f.x, f.x + f.left, f.x + f.w - f.right, f.x + f.w};
     const int sy[4] = {f.y, f.y + f.top, f.y + f.h - f.bottom, f.y + f.h};
+    // Source spans per column and row. Borders that fill the sprite leave no middle: the pixel
+    // line at the seam stretches instead, so a rect larger than the sprite shows no gap.
+    int sx0[3] = {sx[0], sx[1], sx[2]}, sw[3] = {sx[1] - sx[0], sx[2] - sx[1], sx[3] - sx[2]};
+    int sy0[3] = {sy[0], sy[1], sy[2]}, sh[3] = {sy[1] - sy[0], sy[2] - sy[1], sy[3] - sy[2]};
+    if (sw[1] <= 0 && f.w > 0) {
+        sx0[1] = std::clamp(sx[1] - 1, f.x, f.x + f.w - 1);
+        sw[1] = 1;
+    }
+    if (sh[1] <= 0 && f.h > 0) {
+        sy0[1] = std::clamp(sy[1] - 1, f.y, f.y + f.h - 1);
+        sh[1] = 1;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_Rect source{sx0[col], sy0[row], sw[col], sh[row]};
             const LocalRect part{xs[col], ys[row + 1], xs[col + 1] - xs[col],
                                  ys[row] - ys[row + 1]};
             if (source.w <= 0 || source.h <= 0 || part.w <= 0 || part.h <= 0) continue;

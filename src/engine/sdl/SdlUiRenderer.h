@@ -57,6 +57,7 @@ class SdlUiRenderer {
     void DrawPlaceholder(const std::string& sprite, const Affine& toWorld, const LocalRect& rect,
                          float alpha);
     void DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha);
+    void DrawTextInput(UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
     void DrawLabel(std::string_view text, float fontSize, Color color, const Affine& toWorld,
                    const LocalRect& rect, float alpha);
     // A textured (or plain, with texture nullptr) quad over a local rect.

@@ -13,10 +13,12 @@ namespace com::ostrune::fennicrest {
 
 std::map<std::string, RichStyle, std::less<>>& RichStyles() {
     static std::map<std::string, RichStyle, std::less<>> sheet{
-        {"yellow", {{1.0f, 0.82f, 0.22f, 1}, false}},
-        {"red", {{0.96f, 0.30f, 0.28f, 1}, false}},
-        {"blue", {{0.36f, 0.66f, 1.0f, 1}, false}},
-        {"gray", {{0.62f, 0.62f, 0.62f, 1}, false}},
+        // Deep tones: the designer texts sit on cream popups and cards and must read there
+        // at 4.5:1 or better ("yellow" is an amber, the readable yellow on cream).
+        {"yellow", {{0.58f, 0.275f, 0.0f, 1}, false}},
+        {"red", {{0.69f, 0.165f, 0.12f, 1}, false}},
+        {"blue", {{0.12f, 0.37f, 0.69f, 1}, false}},
+        {"gray", {{0.37f, 0.37f, 0.40f, 1}, false}},
     };
     return sheet;
 }

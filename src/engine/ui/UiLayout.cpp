@@ -70,6 +70,8 @@ class Reader {
                 ReadAnimator(*node, v, path);
             else if (key == "scroll")
                 ReadScroll(*node, v, path);
+            else if (key == "input")
+                ReadTextInput(*node, v, path);
             else if (key == "fields") {
                 if (!v.is_object()) Fail(path, "'fields' must be an object");
                 node->FieldsJson = v;
@@ -257,6 +259,31 @@ class Reader {
                 scroll.scrollBar = ReadBool(*it, path, "scroll.scrollbar");
             } else {
                 Fail(path, fmt::format("unknown key 'scroll.{}'", key));
+            }
+        }
+    }
+
+    void ReadTextInput(UiNode& node, const Json& v, const std::string& path) const {
+        RequireObject(v, path, "input");
+        auto& input = node.TextInput.emplace();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "maxLength") {
+                if (!it->is_number_integer() || it->get<int>() < 0)
+                    Fail(path, "'input.maxLength' must be a whole number, 0 or more");
+                input.maxLength = it->get<int>();
+            } else if (key == "filter") {
+                const auto filter = ReadString(*it, path, "input.filter");
+                if (filter == "none")
+                    input.filter = UiTextInput::Filter::None;
+                else if (filter == "idcard")
+                    input.filter = UiTextInput::Filter::IdCard;
+                else
+                    Fail(path, "'input.filter' must be \"none\" or \"idcard\"");
+            } else if (key == "placeholder") {
+                input.placeholder = ReadString(*it, path, "input.placeholder");
+            } else {
+                Fail(path, fmt::format("unknown key 'input.{}'", key));
             }
         }
     }

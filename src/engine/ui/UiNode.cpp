@@ -125,6 +125,10 @@ UiNodePtr UiNode::CloneInto(UiNode* parent) const {
         copy->Button->interactable = Button->interactable;
     }
     if (Animator) copy->Animator.emplace();
+    if (TextInput) {
+        copy->TextInput = TextInput;
+        copy->TextInput->OnChanged = nullptr;
+    }
     if (Scroll) {
         copy->Scroll = Scroll;
         copy->Scroll->OnPageCentered = nullptr;

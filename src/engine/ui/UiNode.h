@@ -13,6 +13,7 @@
 #include "engine/ui/UiRichText.h"
 #include "engine/ui/UiScroll.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextInput.h"
 #include "engine/ui/UiTypes.h"
 
 namespace com::ostrune::fennicrest {
@@ -49,6 +50,7 @@ class UiNode : public std::enable_shared_from_this<UiNode> {
     std::optional<UiButton> Button;
     std::optional<UiAnimator> Animator;
     std::optional<UiScroll> Scroll;
+    std::optional<UiTextInput> TextInput;
     // Panel settings from the layout's "fields" (an object, or null when none).
     nlohmann::ordered_json FieldsJson;
 

@@ -1,0 +1,66 @@
+#pragma once
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "services/IdentityRules.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace com::ostrune::fennicrest {
+
+struct VerifyOptions {
+    std::string bind = "127.0.0.1";
+    int port = 9280;                // 0: any free port
+    std::string certFile, keyFile;  // both set: TLS
+    std::set<std::string> games;
+    int ratePerMinute = 30;             // per remote address; 0: no limit
+    std::optional<CalendarDate> today;  // empty: the local date of each request
+    size_t maxBodyBytes = 4096;
+};
+
+// Counts the requests of each address over the last minute.
+class RateLimiter {
+  public:
+    using Clock = std::chrono::steady_clock;
+    explicit RateLimiter(int perMinute) : _perMinute(perMinute) {}
+    // Records a request from `address` at `now`; false when it is one too many.
+    bool Admit(const std::string& address, Clock::time_point now);
+
+  private:
+    int _perMinute;
+    std::mutex _mutex;
+    std::map<std::string, std::deque<Clock::time_point>> _recent;
+    Clock::time_point _lastSweep{};
+};
+
+// POST /verification with the form fields "name", "idCard" and "game", answered with one word.
+class VerifyService {
+  public:
+    explicit VerifyService(VerifyOptions options);
+    ~VerifyService();
+    // False (with the reason on standard error) when TLS files are unusable or the bind fails.
+    bool Bind();
+    int Port() const { return _port; }
+    // Serves until the process ends.
+    bool Listen();
+
+  private:
+    void Route();
+    CalendarDate Today() const;
+
+    VerifyOptions _options;
+    std::unique_ptr<httplib::Server> _server;
+    RateLimiter _limiter;
+    std::mutex _logMutex;
+    int _port = -1;
+};
+
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/VerifyServiceSupport.h"
+#include "data/GameTables.h"
+#include "data/StringTable.h"
+#include "engine/App.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessApp.h"
+#include "save/ArchiveManager.h"
+#include "services/AudioManager.h"
+#include "services/Settings.h"
+#include "services/TapTapManager.h"
+#include "services/WebRequest.h"
+#include "ui/GameInitializer.h"
+#include "ui/PanelLogin.h"
+#include "ui/SplashScene.h"
+
+namespace com::ostrune::fennicrest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Panel = "SplashScene/Popups/PanelLogin/PanelLogin";
+const std::string Name = "王小明";
+const std::string AdultId = "110101199003071233";
+const std::string MinorId = "110101201006151239";
+
+// The start screen with its guest panel talking to a real verification service on loopback.
+// The service's date is fixed, so the minor stays a minor.
+class LoginServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("fennicrest-login-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        App::SetDataFolder(dir);
+        GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
+        Preferences::Instance().DetachFile();
+        Preferences::Instance().SetString(PanelLogin::AccountKey, "");
+        ArchiveManager::Shutdown();
+        ArchiveManager::Initialize(std::nullopt);
+        SplashController::ResetInitialized();
+        GameInitializer::SetReady(false);
+        SceneManager::Instance().Reset();
+        SplashScene::Register();
+        SceneManager::Instance().Register("menu", [this] {
+            ++menus;
+            return std::make_unique<MenuStandIn>();
+        });
+        // What the log says, to check the identity never reaches it.
+        sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+        spdlog::default_logger()->sinks().push_back(sink);
+    }
+    void TearDown() override {
+        app.reset();
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        SceneManager::Instance().Reset();
+        ArchiveManager::Shutdown();
+        AudioManager::Reset();
+        TapTapManager::Instance().Reset();
+        Preferences::Instance().SetString(PanelLogin::AccountKey, "");
+        GameInitializer::SetReady(false);
+        fs::remove_all(dir);
+        App::SetDataFolder({});
+        Settings::Instance().Reload();
+    }
+
+    struct MenuStandIn : Scene {
+        std::string Name() const override { return "menu"; }
+    };
+
+    // The settings of the data folder point the game at `url`.
+    void UseService(const std::string& url, double timeLimit = 15) {
+        std::ofstream(dir / "settings.json")
+            << "{\"verificationUrl\": \"" << url << "\", \"requestTimeLimitSeconds\": " << timeLimit
+            << "}";
+        Settings::Instance().Reload();
+    }
+    // The splash up with its buttons, the guest panel open and the identity typed in.
+    void OpenAndType(const std::string& name, const std::string& idCard) {
+        app = std::make_unique<HeadlessApp>();
+        app->Start("splash");
+        app->Step(30);
+        ASSERT_TRUE(app->Press("SplashScene/buttons/guest"));
+        ASSERT_TRUE(app->TypeInto(std::string(Panel) + "/frame/input/name/field", name));
+        app->Step();
+        ASSERT_TRUE(app->TypeInto(std::string(Panel) + "/frame/input/id/field", idCard));
+        app->Step();
+    }
+    // Submits and steps frames in real time until the request has ended (bounded).
+    void Submit(double seconds = 10) {
+        ASSERT_TRUE(app->Press(std::string(Panel) + "/frame/input/submit"));
+        EXPECT_FALSE(SubmitEnabled()) << "submit waits for the request";
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (SplashScene::Instance->Login().Requesting() &&
+               std::chrono::steady_clock::now() < deadline) {
+            WebRequest::WaitForCompleted(std::chrono::milliseconds(20));
+            app->Step();
+        }
+        ASSERT_FALSE(SplashScene::Instance->Login().Requesting()) << "the request never ended";
+        app->Step();
+    }
+    bool Visible(const std::string& path) {
+        UiNode* node = app->Find(std::string(Panel) + "/" + path);
+        return node && node->ActiveInHierarchy();
+    }
+    bool SubmitEnabled() {
+        return app->Find(std::string(Panel) + "/frame/input/submit")->Button->interactable;
+    }
+    std::string Answer() {
+        return app->Find(std::string(Panel) + "/frame/response/text")->Text->text;
+    }
+    void Close() { ASSERT_TRUE(app->Press(std::string(Panel) + "/frame/response/close")); }
+    void ExpectNoIdentityInTheLog() {
+        const std::string text = log.str();
+        EXPECT_EQ(text.find(Name), std::string::npos);
+        EXPECT_EQ(text.find(AdultId), std::string::npos);
+        EXPECT_EQ(text.find(MinorId), std::string::npos);
+    }
+
+    fs::path dir;
+    std::unique_ptr<HeadlessApp> app;
+    std::ostringstream log;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    int menus = 0;
+};
+
+TEST_F(LoginServiceTest, AVerifiedAdultGetsAGuestAccountAndTheMenu) {
+    ServiceProcess service({"--today", "2026-05-23"});
+    UseService(service.Url());
+    OpenAndType(Name, AdultId);
+    Submit();
+    EXPECT_TRUE(Visible("frame/response"));
+    EXPECT_EQ(Answer(), StringTable::Get(41));
+    EXPECT_FALSE(Visible("frame/quit")) << "a verified player cannot quit here";
+    Close();
+    app->Step(3);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(PanelLogin::NativeAccount(), "guest_" + App::DeviceIdentifier());
+    EXPECT_FALSE(PanelLogin::Shigmma());
+    ExpectNoIdentityInTheLog();
+}
+
+TEST_F(LoginServiceTest, AMinorIsTurnedAwayAndGetsNoAccount) {
+    ServiceProcess service({"--today", "2026-05-23"});
+    UseService(service.Url());
+    OpenAndType(Name, MinorId);
+    Submit();
+    EXPECT_EQ(Answer(), StringTable::Get(42));
+    Close();
+    app->Step(3);
+    EXPECT_EQ(menus, 0);
+    EXPECT_FALSE(PanelLogin::CheckLogin());
+    EXPECT_FALSE(Visible("")) << "the panel closed";
+    EXPECT_TRUE(app->Find("SplashScene/buttons/guest")->ActiveInHierarchy());
+    ExpectNoIdentityInTheLog();
+}
+
+TEST_F(LoginServiceTest, AnIdentityTheServiceRefusesMayBeTypedAgain) {
+    ServiceProcess service({"--today", "2026-05-23"});
+    UseService(service.Url());
+    OpenAndType(Name, "110101199003071234");  // wrong check character
+    Submit();
+    EXPECT_EQ(Answer(), StringTable::Get(43));
+    Close();
+    app->Step();
+    EXPECT_TRUE(Visible("frame/input")) << "back on the input page";
+    EXPECT_TRUE(SubmitEnabled());
+    EXPECT_FALSE(PanelLogin::CheckLogin());
+}
+
+TEST_F(LoginServiceTest, NoServiceListeningKeepsTheInputPage) {
+    UseService("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/verification");
+    OpenAndType(Name, AdultId);
+    Submit();
+    EXPECT_TRUE(Visible("frame/input"));
+    EXPECT_FALSE(Visible("frame/response"));
+    EXPECT_TRUE(SubmitEnabled()) << "the player can try again";
+    EXPECT_NE(log.str().find("Verification failed"), std::string::npos);
+    ExpectNoIdentityInTheLog();
+}
+
+TEST_F(LoginServiceTest, AServiceThatNeverAnswersRunsOutOfTime) {
+    SilentServer silent;
+    UseService("http://127.0.0.1:" + std::to_string(silent.Port()) + "/verification", 1);
+    OpenAndType(Name, AdultId);
+    Submit(8);
+    EXPECT_TRUE(Visible("frame/input"));
+    EXPECT_TRUE(SubmitEnabled()) << "submit is not left disabled forever";
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,114 @@
+#pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace com::ostrune::fennicrest {
+
+using namespace std::chrono_literals;
+
+// fennicrest-verify on a free loopback port; its standard output is kept for reading.
+class ServiceProcess {
+  public:
+    explicit ServiceProcess(std::vector<std::string> args) {
+        // Everything the child needs is built before the fork: only exec follows it.
+        std::vector<std::string> all = {FENNICREST_VERIFY_PATH, "--port", "0"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (::pipe(out) != 0) return;
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        _out = out[0];
+        // "listening on http://127.0.0.1:PORT/verification"
+        std::string first = ReadLine(10s);
+        auto colon = first.rfind(':');
+        if (colon != std::string::npos) _port = std::atoi(first.c_str() + colon + 1);
+        _scheme = first.find("https://") != std::string::npos ? "https" : "http";
+    }
+    ~ServiceProcess() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+        if (_out >= 0) ::close(_out);
+    }
+    int Port() const { return _port; }
+    std::string Url() const {
+        return _scheme + "://127.0.0.1:" + std::to_string(_port) + "/verification";
+    }
+    // One line of the service's output, or empty when none comes within `limit`.
+    std::string ReadLine(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            if (auto end = _buffer.find('\n'); end != std::string::npos) {
+                std::string line = _buffer.substr(0, end);
+                _buffer.erase(0, end + 1);
+                return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd fd{_out, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return {};
+            char chunk[512];
+            ssize_t n = ::read(_out, chunk, sizeof chunk);
+            if (n <= 0) return {};
+            _buffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+  private:
+    pid_t _pid = -1;
+    int _out = -1;
+    int _port = 0;
+    std::string _scheme = "http";
+    std::string _buffer;
+};
+
+// A loopback socket that accepts connections (the kernel completes them) and never answers.
+class SilentServer {
+  public:
+    SilentServer() {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(_fd, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        _port = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { ::close(_fd); }
+    int Port() const { return _port; }
+
+  private:
+    int _fd = -1;
+    int _port = 0;
+};
+
+// A loopback port nobody listens on: bound, then released.
+inline int ClosedPort() {
+    SilentServer taken;
+    return taken.Port();
+}
+
+}  // namespace com::ostrune::fennicrest

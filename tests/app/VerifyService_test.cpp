@@ -1,0 +1,210 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/VerifyServiceSupport.h"
+#include "engine/Routine.h"
+#include "engine/Scheduler.h"
+#include "services/WebRequest.h"
+
+namespace com::ostrune::fennicrest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string AdultId = "110101199003071233";
+const std::string MinorId = "110101201006151239";  // 15 on the service's fixed date
+const std::string ServiceDate = "2026-05-23";
+
+FormFields Form(const std::string& name, const std::string& idCard,
+                const std::string& game = "fenni") {
+    return {{"name", name}, {"idCard", idCard}, {"game", game}};
+}
+
+// Posts and polls as the frame loop does, until the answer is delivered (bounded).
+WebResponse PostAndWait(const std::string& url, FormFields fields, WebRequestOptions options = {}) {
+    WebResponse answer;
+    bool delivered = false;
+    std::thread::id deliveredOn;
+    WebRequest::PostForm(url, std::move(fields), options, [&](const WebResponse& r) {
+        answer = r;
+        delivered = true;
+        deliveredOn = std::this_thread::get_id();
+    });
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(static_cast<int>(options.timeLimitSeconds * 1000) + 5000);
+    while (!delivered && std::chrono::steady_clock::now() < deadline) {
+        WebRequest::WaitForCompleted(50ms);
+        WebRequest::PollCompleted();
+    }
+    EXPECT_TRUE(delivered) << "no answer was delivered";
+    EXPECT_EQ(deliveredOn, std::this_thread::get_id()) << "answers arrive on the polling thread";
+    return answer;
+}
+
+struct AnswerCase {
+    const char* what;
+    FormFields fields;
+    long status;
+    std::string text;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VerifyAnswers : public ::testing::TestWithParam<AnswerCase> {
+  protected:
+    static void SetUpTestSuite() {
+        _service = new ServiceProcess({"--today", ServiceDate, "--rate", "0"});
+    }
+    static void TearDownTestSuite() {
+        delete _service;
+        _service = nullptr;
+    }
+    static ServiceProcess* _service;
+};
+ServiceProcess* VerifyAnswers::_service = nullptr;
+
+TEST_P(VerifyAnswers, ServiceAnswersTheClientsForm) {
+    ASSERT_GT(_service->Port(), 0);
+    const auto& c = GetParam();
+    WebResponse r = PostAndWait(_service->Url(), c.fields);
+    EXPECT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.text, c.text);
+    // The service's log line: method, status and word; never the form.
+    std::string line = _service->ReadLine(5s);
+    EXPECT_EQ(line, "POST " + std::to_string(c.status) + " " + c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, VerifyAnswers,
+    ::testing::Values(
+        AnswerCase{"adult", Form("张三", AdultId), 200, "OK"},
+        AnswerCase{"under age", Form("张三", MinorId), 200, "UNDER_AGE"},
+        AnswerCase{"name with a middle dot", Form("买买提·艾力", AdultId), 200, "OK"},
+        AnswerCase{"bad check character", Form("张三", "110101199003071234"), 200, "BAD_ID_CHECK"},
+        AnswerCase{"ASCII name", Form("Zhang & San=1", AdultId), 200, "BAD_NAME"},
+        AnswerCase{"unknown game", Form("张三", AdultId, "other"), 200, "UNKNOWN_GAME"},
+        AnswerCase{"missing field", FormFields{{"name", "张三"}, {"game", "fenni"}}, 400,
+                   "BAD_REQUEST"},
+        AnswerCase{"body over 4 KB", Form(std::string(5000, 'a'), AdultId), 413, "TOO_LARGE"}));
+
+TEST(VerifyService, LimitsRequestsPerMinuteFromOneAddress) {
+    ServiceProcess service({"--today", ServiceDate, "--rate", "3"});
+    ASSERT_GT(service.Port(), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(PostAndWait(service.Url(), Form("张三", AdultId)).text, "OK") << i;
+    }
+    WebResponse limited = PostAndWait(service.Url(), Form("张三", AdultId));
+    EXPECT_TRUE(limited.transportOk);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.text, "TOO_MANY_REQUESTS");
+    EXPECT_FALSE(limited.Succeeded());
+}
+
+TEST(VerifyService, RefusesAnImpossibleDateAndUnusableTls) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--today", "2026-02-30"}, {"--cert", FENNICREST_VERIFY_PATH}}) {
+        ServiceProcess service(args);
+        EXPECT_EQ(service.Port(), 0) << args[0];
+    }
+}
+
+TEST(WebRequestTransport, NothingListeningIsATransportFailure) {
+    WebResponse r =
+        PostAndWait("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/verification",
+                    Form("张三", AdultId));
+    EXPECT_FALSE(r.transportOk);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.error.find(AdultId), std::string::npos);
+}
+
+TEST(WebRequestTransport, ServerThatNeverAnswersRunsOutOfTime) {
+    SilentServer silent;
+    WebRequestOptions options;
+    options.timeLimitSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    WebResponse r =
+        PostAndWait("http://127.0.0.1:" + std::to_string(silent.Port()) + "/verification",
+                    Form("张三", AdultId), options);
+    EXPECT_FALSE(r.transportOk);
+    EXPECT_TRUE(r.timedOut) << r.error;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 10s);
+}
+
+Routine ProcessVerify(const std::string& url, WebResponse& out) {
+    auto answer = WebRequest::Post(url, Form("张三", MinorId));
+    co_await answer;
+    out = answer->Result;
+}
+
+TEST(WebRequestTransport, RoutineWaitsForTheAnswerFrameByFrame) {
+    ServiceProcess service({"--today", ServiceDate, "--rate", "0"});
+    ASSERT_GT(service.Port(), 0);
+    Scheduler scheduler;
+    WebResponse out;
+    scheduler.Start(ProcessVerify(service.Url(), out), "ProcessVerify");
+    for (int frame = 0; frame < 1000 && out.text.empty(); ++frame) {
+        std::this_thread::sleep_for(10ms);
+        scheduler.Advance(0.01);
+    }
+    EXPECT_EQ(out.text, "UNDER_AGE");
+    EXPECT_EQ(WebRequest::Pending(), 0);
+}
+
+// A certificate for 127.0.0.1, made by the openssl tool for this run.
+class VerifyOverTls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("fennicrest_tls_" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        const std::string cmd =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+            (_dir / "key.pem").string() + " -out " + (_dir / "cert.pem").string() +
+            " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl could not make a certificate";
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+    fs::path _dir;
+};
+
+TEST_F(VerifyOverTls, ClientTrustsOnlyTheCertificateItIsGiven) {
+    ServiceProcess service({"--today", ServiceDate, "--rate", "0", "--cert",
+                            (_dir / "cert.pem").string(), "--key", (_dir / "key.pem").string()});
+    ASSERT_GT(service.Port(), 0);
+    ASSERT_EQ(service.Url().rfind("https://", 0), 0u);
+
+    WebRequestOptions trusting;
+    trusting.caFile = (_dir / "cert.pem").string();
+    WebResponse ok = PostAndWait(service.Url(), Form("张三", AdultId), trusting);
+    EXPECT_TRUE(ok.Succeeded()) << ok.error;
+    EXPECT_EQ(ok.text, "OK");
+
+    WebResponse untrusted = PostAndWait(service.Url(), Form("张三", AdultId), {});
+    EXPECT_FALSE(untrusted.transportOk);
+    EXPECT_FALSE(untrusted.error.empty());
+    EXPECT_TRUE(untrusted.text.empty());
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest

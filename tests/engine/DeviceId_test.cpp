@@ -1,0 +1,61 @@
+#include "engine/DeviceId.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/App.h"
+
+namespace com::ostrune::fennicrest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DeviceIdFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("fennicrest_device_" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+    }
+    void TearDown() override {
+        App::SetDataFolder({});
+        fs::remove_all(_dir);
+    }
+    fs::path _dir;
+};
+
+TEST_F(DeviceIdFolder, MadeOnceThenReadBackAfterARestart) {
+    const std::string first = DeviceId::LoadOrCreate(_dir / "a");
+    EXPECT_TRUE(DeviceId::IsWellFormed(first)) << first;
+    EXPECT_TRUE(fs::exists(_dir / "a" / DeviceId::FileName));
+    // A new process reads the file, not a cache.
+    EXPECT_EQ(DeviceId::LoadOrCreate(_dir / "a"), first);
+}
+
+TEST_F(DeviceIdFolder, EachFolderGetsItsOwnRandomIdentifier) {
+    EXPECT_NE(DeviceId::LoadOrCreate(_dir / "a"), DeviceId::LoadOrCreate(_dir / "b"));
+}
+
+TEST_F(DeviceIdFolder, DamagedFileIsReplaced) {
+    fs::create_directories(_dir);
+    std::ofstream(_dir / DeviceId::FileName) << "not-an-id";
+    const std::string id = DeviceId::LoadOrCreate(_dir);
+    EXPECT_TRUE(DeviceId::IsWellFormed(id));
+    EXPECT_EQ(DeviceId::LoadOrCreate(_dir), id);
+}
+
+TEST_F(DeviceIdFolder, AppIdentifierIsStableAndFollowsTheDataFolder) {
+    App::SetDataFolder(_dir / "a");
+    const std::string a = App::DeviceIdentifier();
+    EXPECT_EQ(App::DeviceIdentifier(), a);
+    EXPECT_EQ(a, DeviceId::LoadOrCreate(_dir / "a"));
+    App::SetDataFolder(_dir / "b");
+    EXPECT_NE(App::DeviceIdentifier(), a);
+    App::SetDataFolder(_dir / "a");
+    EXPECT_EQ(App::DeviceIdentifier(), a);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "ui/MenuFixture.h"
+#include "ui/PanelMessage.h"
+
+namespace com::ostrune::fennicrest::testing {
+namespace {
+
+using MenuSceneTest = MenuFixture;
+
+bool Has(const std::vector<std::string>& events, const std::string& e) {
+    return std::find(events.begin(), events.end(), e) != events.end();
+}
+
+TEST_F(MenuSceneTest, TheGameOpensOnTheTitleScreenWithItsOwnMusic) {
+    Launch();
+    EXPECT_EQ(SceneName(), MenuScene::SceneName);
+    EXPECT_TRUE(Visible(std::string(Menu) + "title/buttons/start"));
+    EXPECT_EQ(Text(std::string(Menu) + "title/buttons/start/text"), "开始");
+    EXPECT_FALSE(Visible(std::string(Menu) + "title/buttons/continue")) << "no run is stored";
+    EXPECT_FALSE(Visible(std::string(Menu) + "levels"));
+    EXPECT_EQ(AudioManager::Instance().PlayingMusic(), "music_menu");
+    EXPECT_TRUE(AudioManager::Instance().MusicLoop());
+    EXPECT_TRUE(Has(analytics.events, "begin:menu"));
+}
+
+TEST_F(MenuSceneTest, ChoosingALevelStartsANewRunOfIt) {
+    StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
+    Launch();
+    StartLevelOnPage(1);
+    EXPECT_EQ(ArchiveManager::Archive().level, 2);
+    EXPECT_TRUE(ArchiveManager::Archive().playing);
+    EXPECT_EQ(Controller().TaskId, 201);
+    EXPECT_TRUE(Has(analytics.events, "choose:2"));
+    EXPECT_FALSE(Has(analytics.events, "levelEnd:exit")) << "no run was stored";
+    EXPECT_TRUE(Has(analytics.events, "end:menu"));
+    EXPECT_EQ(AudioManager::Instance().PlayingMusic(), "music_main");
+}
+
+TEST_F(MenuSceneTest, LeavingARunThroughTheOptionsKeepsItForContinue) {
+    Launch();
+    StartLevelOnPage(0);
+    SpinOnce();
+    const int turn = Controller().Turn;
+    ASSERT_TRUE(Press(CoinOption));
+    EXPECT_EQ(Text(std::string(MainPopups) + "PanelOption/frame/confirm/text"), "返回菜单");
+    ASSERT_TRUE(Press(std::string(MainPopups) + "PanelOption/frame/confirm"));
+    EXPECT_FALSE(Visible(std::string(MainPopups) + "PanelMessage/box")) << "no question asked";
+    Frame();
+    ASSERT_EQ(SceneName(), MenuScene::SceneName);
+    EXPECT_TRUE(ArchiveManager::Archive().playing);
+    ASSERT_TRUE(Visible(std::string(Menu) + "title/buttons/continue"));
+    EXPECT_EQ(Text(std::string(Menu) + "title/buttons/continue/text"), "继续");
+
+    ASSERT_TRUE(Press(std::string(Menu) + "title/buttons/continue"));
+    Frame();
+    ASSERT_EQ(SceneName(), MainScene::SceneName);
+    ASSERT_TRUE(WaitForSpin());
+    EXPECT_EQ(Controller().Turn, turn) << "the stored run goes on where it was left";
+}
+
+TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
+    Launch();
+    StartLevelOnPage(0);
+    SpinOnce();
+    ASSERT_TRUE(Press(CoinOption));
+    ASSERT_TRUE(Press(std::string(MainPopups) + "PanelOption/frame/confirm"));
+    Frame();
+    ASSERT_TRUE(ArchiveManager::Archive().playing);
+    // The play scene's analytics went with it; listen again in the menu.
+    PlayScreens::Current().Analytics = &analytics;
+    analytics.events.clear();
+
+    StartLevelOnPage(0);
+    ASSERT_GE(analytics.events.size(), 2u);
+    EXPECT_EQ(analytics.events[0], "levelEnd:exit");
+    EXPECT_EQ(analytics.events[1], "choose:1");
+    EXPECT_FALSE(analytics.playingAtChoose);
+    EXPECT_FALSE(analytics.savedPlayingAtChoose) << "the abandoned run is no longer saved";
+    ASSERT_TRUE(WaitForSpin());
+    EXPECT_EQ(Controller().TaskId, 101);
+    EXPECT_EQ(Controller().Turn, 0);
+}
+
+TEST_F(MenuSceneTest, TheEndOfARunComesBackToTheMenu) {
+    mainOptions.autoplay = true;
+    mainOptions.policy = ChoosePolicy::Greedy;
+    mainOptions.autoplayPause = 0.05;
+    Launch();
+    StartLevelOnPage(0);
+    ASSERT_TRUE(StepUntil([&] { return SceneName() == MenuScene::SceneName; }, 200000, 0.1));
+    const auto& ar = ArchiveManager::Archive();
+    EXPECT_FALSE(ar.playing);
+    EXPECT_FALSE(Visible(std::string(Menu) + "title/buttons/continue"));
+    // This seed wins level 1, which opens level 2: the archive's -1 makes the choice open by
+    // itself on the new level.
+    ASSERT_EQ(ar.unlockLevels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ar.level, -1);
+    ASSERT_TRUE(Visible(std::string(Menu) + "levels"));
+    EXPECT_EQ(MenuPanel().CentredPage(), 1);
+    EXPECT_TRUE(PageNode(1, "new").Active());
+    EXPECT_TRUE(PageNode(1, "bt").Active());
+}
+
+TEST_F(MenuSceneTest, AutoplayStartsTheLevelFromTheMenuAndStopsWhenTheMenuIsBack) {
+    auto plan = std::make_shared<Autoplay::MenuPlan>();
+    plan->pause = 0.1;
+    menuOptions.autoplay = plan;
+    int done = 0;
+    bool ok = false;
+    menuOptions.onAutoplayDone = [&](bool success) {
+        ++done;
+        ok = success;
+    };
+    mainOptions.autoplay = true;
+    mainOptions.autoplayPause = 0.05;
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return done > 0; }, 200000, 0.1));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(plan->runStarted);
+    EXPECT_EQ(SceneName(), MenuScene::SceneName);
+    EXPECT_FALSE(ArchiveManager::Archive().playing);
+    app->Step(20, 0.1);
+    EXPECT_EQ(done, 1) << "told once";
+}
+
+TEST_F(MenuSceneTest, AutoplayOfALockedLevelFails) {
+    auto plan = std::make_shared<Autoplay::MenuPlan>();
+    plan->level = 3;
+    plan->pause = 0.1;
+    menuOptions.autoplay = plan;
+    bool done = false, ok = true;
+    menuOptions.onAutoplayDone = [&](bool success) {
+        done = true;
+        ok = success;
+    };
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return done; }, 1000, 0.1));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(plan->failure, "level 3 is locked");
+    EXPECT_EQ(SceneName(), MenuScene::SceneName);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest::testing
