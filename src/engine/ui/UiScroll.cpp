@@ -191,7 +191,10 @@ void UiScroll::FollowPointer(double dt) {
     const Input& input = Input::Instance();
     UiNode* grabbing = input.DragScroll();
     const bool horizontal = axis == Axis::Horizontal;
-    if (grabbing == _owner && input.DragId() != _dragId) {
+    // A drag this view has not seen yet, still under way (not one that ended while the view
+    // was hidden).
+    const bool live = input.PointerHeld() || input.PointerReleasedThisFrame();
+    if (grabbing == _owner && input.DragId() != _dragId && live) {
         _dragId = input.DragId();
         _motion = Motion::Drag;
         _velocity = 0;
