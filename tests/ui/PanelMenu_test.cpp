@@ -59,7 +59,7 @@ TEST_F(PanelMenuTest, AFreshInstallShowsOnlyTheFirstLevelOpen) {
         EXPECT_EQ(PageNode(k, "head").Image->sprite, "dark_" + std::to_string(k + 1));
         EXPECT_EQ(PageText(k, "height"), "身高：???cm");
         EXPECT_EQ(PageText(k, "weight"), "体重：??kg");
-        EXPECT_EQ(PageText(k, "3d"), "三围：??/??/??");
+        EXPECT_EQ(PageText(k, "3d"), "三围：\?\?/\?\?/\?\?");
         EXPECT_EQ(PageNode(k, "desc").Rich->markup, "");
     }
 }
