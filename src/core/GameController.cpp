@@ -358,6 +358,7 @@ void GameController::CheckRestoredRun() const {
     CheckCount("remove", TokenRemove);
     CheckCount("reroll", TokenReroll);
     CheckCount("revival", TokenRevival);
+    CheckCount("alloc", GameDeck::Instance().LastInstanceId());
     for (const auto& p : GameDeck::Instance().Prototypes) {
         int type = static_cast<int>(p->type);
         if (type < 1 || type > 3)

@@ -156,7 +156,7 @@ void ArchiveManager::DropStoredRun(const std::string& why) {
     auto& self = *_instance;
     spdlog::error(
         "Error loading the stored run! A new run is started; unlocked levels and the "
-        "book are kept.{}",
+        "book are kept. {}",
         why);
     self._lastError = why;
     self._lastLoad = LoadOutcome::RunDropped;
@@ -236,7 +236,7 @@ ArchiveManager::LoadOutcome ArchiveManager::LoadText(const std::string& text) {
         }
         spdlog::error(
             "Error loading the stored run! A new run is started; unlocked levels and the "
-            "book are kept.{}",
+            "book are kept. {}",
             e.what());
         _lastError = e.what();
         _ar->playing = false;

@@ -167,6 +167,7 @@ void MainScene::StartRun() {
 
 void MainScene::OnEnter() {
     EnsureServices(_options.tablesDir);
+    if (_options.backgroundSaves) ArchiveManager::SetBackgroundWrites(true);
     CreatePanels();
     InstallScreens();
     Input::Instance().SetSpaceTarget(&_slotMachine->SpinButton());
@@ -177,6 +178,8 @@ void MainScene::OnExit() {
     if (!_session && !_slotMachine) return;
     // The loop first, then the panels it drives; the rules core then talks to no one.
     _session.reset();
+    // Whatever the run saved is on disk before the next scene or the end of the process.
+    ArchiveManager::Flush();
     _slotMachine.reset();
     _coin.reset();
     _itemBar.reset();

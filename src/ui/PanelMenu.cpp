@@ -213,6 +213,8 @@ void PanelMenu::OnSelected(int level) {
         if (auto* analytics = Analytics()) analytics->OnLevelEnd("exit");
     ar.level = level;
     ar.playing = false;
+    // A new attempt counts its own statistics: the level time starts again at 0.
+    ar.levelTraceInfo = LevelTraceInfo{};
     ArchiveManager::Save();
     if (auto* analytics = Analytics()) analytics->OnLevelChoose(std::to_string(level));
     SceneManager::Instance().LoadScene(GameScene);

@@ -23,7 +23,7 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-// Which label of which page shows which text.
+// Which label of which page shows which text of the string table (ids 100 to 113).
 struct PageText {
     int page;
     const char* path;
@@ -312,6 +312,7 @@ void PanelTutorial::ShowHighlight(int index, bool on) {
 void PanelTutorial::ShowPage(int index) {
     UiNode& page = Page(index);
     page.SetActive(true);
+    spdlog::info("Tutorial page {} shown", index);
     ShowHighlight(index, true);
     BindTexts();
     PointAt(index);

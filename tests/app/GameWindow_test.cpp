@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/VerifyServiceSupport.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -36,6 +39,7 @@ struct Frame {
     int w = 0, h = 0;
     int colours = 0;      // distinct colours in the board's band
     uint32_t ground = 0;  // RGBA32 pixel near the bottom-left corner, where the menu's ground is
+    int cream = 0;        // pixels of the popups' cream face (a tutorial page's box)
 };
 
 // Reads a captured PNG and counts the colours of the band where the board stands.
@@ -53,7 +57,11 @@ Frame ReadFrame(const fs::path& png) {
     for (int y = f.h * 3 / 10; y < f.h * 6 / 10; y += 2) {
         const auto* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        for (int x = 0; x < f.w; x += 2) colours.insert(row[x]);
+        for (int x = 0; x < f.w; x += 2) {
+            colours.insert(row[x]);
+            const int r = row[x] & 0xff, g = (row[x] >> 8) & 0xff, b = (row[x] >> 16) & 0xff;
+            if (r > 240 && g > 220 && b > 190 && b < 245) f.cream += 4;
+        }
     }
     f.colours = static_cast<int>(colours.size());
     const auto* low = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
@@ -76,52 +84,115 @@ bool IsMenuGround(uint32_t rgba) {
     return std::abs(r - 18) <= 6 && std::abs(g - 23) <= 6 && std::abs(b - 43) <= 6;
 }
 
-TEST(GameWindow, AutoplayUnderXvfbGoesFromTheMenuThroughARunAndKeepsTheArchive) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is missing";
-    ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary();
+// A fresh install under Xvfb: an empty data folder whose settings point the game at a
+// verification service of the test's own on loopback.
+class GameWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is missing";
+        ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary();
+        dir = fs::temp_directory_path() /
+              ("fennicrest-window-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        data = dir / "data";
+        shots = dir / "shots";
+        fs::create_directories(data);
+        fs::create_directories(shots);
+        service = std::make_unique<ServiceProcess>(std::vector<std::string>{});
+        ASSERT_GT(service->Port(), 0) << "the verification service did not start";
+        std::ofstream(data / "settings.json")
+            << "{\"verificationUrl\": \"" << service->Url() << "\"}";
+    }
+    void TearDown() override {
+        service.reset();
+        fs::remove_all(dir);
+    }
+    // Runs the game with these options; answers its exit status and keeps its output.
+    int Play(const std::string& options) {
+        const fs::path log = dir / "game.log";
+        const std::string cmd = "xvfb-run -a -s \"-screen 0 720x1280x24\" " +
+                                GameBinary().string() + " --data-dir " + data.string() +
+                                " --capture " + shots.string() + " " + options + " >" +
+                                log.string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        output = ReadAll(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<fs::path> Frames() const {
+        std::vector<fs::path> frames;
+        for (const auto& e : fs::directory_iterator(shots))
+            if (e.path().extension() == ".png") frames.push_back(e.path());
+        std::sort(frames.begin(), frames.end());
+        return frames;
+    }
+    nlohmann::json Archive() const {
+        std::string text = ReadAll(data / "archive.sav");
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        return nlohmann::json::parse(text);
+    }
 
-    fs::path dir = fs::temp_directory_path() / ("fennicrest-window-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::path data = dir / "data", shots = dir / "shots", log = dir / "game.log";
-    fs::create_directories(shots);
-    std::string cmd = "xvfb-run -a -s \"-screen 0 720x1280x24\" " + GameBinary().string() +
-                      " --autoplay --seed 5 --time-scale 32 --data-dir " + data.string() +
-                      " --capture " + shots.string() + " --every 30 --quit-after 60 >" +
-                      log.string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    const std::string output = ReadAll(log);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    // The menu first; its new game starts the run.
+    fs::path dir, data, shots;
+    std::unique_ptr<ServiceProcess> service;
+    std::string output;
+};
+
+TEST_F(GameWindow, AFreshInstallRegistersAGuestAndPlaysFromTheMenuThroughARun) {
+    ASSERT_EQ(Play("--autoplay --seed 5 --time-scale 32 --every 30 --quit-after 60"), 0) << output;
+    // The start screen, a verified guest, the menu, then the run.
+    const size_t splash = output.find("Scene \"splash\" loaded");
     const size_t menu = output.find("Scene \"menu\" loaded");
+    ASSERT_NE(splash, std::string::npos) << output;
     ASSERT_NE(menu, std::string::npos) << output;
+    EXPECT_LT(splash, menu);
     EXPECT_NE(output.find("Scene \"main\" loaded", menu), std::string::npos) << output;
+    const std::string prefs = ReadAll(data / "prefs.json");
+    EXPECT_NE(prefs.find("guest_"), std::string::npos) << "the guest account is stored";
+    EXPECT_EQ(prefs.find("110101"), std::string::npos) << "the identity is never stored";
+    EXPECT_EQ(output.find("110101"), std::string::npos) << "the identity is never logged";
     ASSERT_TRUE(fs::exists(data / "archive.sav")) << output;
     // The run is over and the menu came back (the window then closes by itself), or a minute
     // at 32 times the speed was not enough and the stored run is past the first task.
-    std::string text = ReadAll(data / "archive.sav");
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    auto archive = nlohmann::json::parse(text);
+    auto archive = Archive();
     if (archive.value("playing", false))
-        EXPECT_GT(archive["game"]["task"].get<int>(), 101) << text.substr(0, 200);
+        EXPECT_GT(archive["game"]["task"].get<int>(), 101) << archive.dump().substr(0, 200);
     else
         EXPECT_EQ(Count(output, "Scene \"menu\" loaded"), 2u) << output;
 
-    std::vector<fs::path> frames;
-    for (const auto& e : fs::directory_iterator(shots))
-        if (e.path().extension() == ".png") frames.push_back(e.path());
-    std::sort(frames.begin(), frames.end());
+    const auto frames = Frames();
     ASSERT_GE(frames.size(), 3u) << output;
-    EXPECT_TRUE(IsMenuGround(ReadFrame(frames.front()).ground)) << "the first frame is the menu";
+    EXPECT_FALSE(IsMenuGround(ReadFrame(frames.front()).ground))
+        << "the first frame is the start screen";
     // A frame from the middle of the run: the board with its symbols, portrait.
     Frame f = ReadFrame(frames[frames.size() / 2]);
     EXPECT_TRUE((f.w == 720 && f.h == 1280) || (f.w > 0 && f.h * 9 == f.w * 16))
         << f.w << "x" << f.h;
     EXPECT_GT(f.colours, 200) << "the board band is nearly one colour";
     EXPECT_FALSE(IsMenuGround(f.ground));
-    fs::remove_all(dir);
 }
 
+// The first run of level 1 is the guided one: its pages come one after the other up to the
+// second spin, over the board.
+TEST_F(GameWindow, TheFirstRunShowsTheTutorialPagesIntoTheSecondSpin) {
+    ASSERT_EQ(Play("--autoplay --seed 5 --time-scale 2 --every 6 --quit-after 20"), 0) << output;
+    for (int page = 0; page <= 4; ++page)
+        EXPECT_NE(output.find("Tutorial page " + std::to_string(page) + " shown"),
+                  std::string::npos)
+            << "page " << page << "\n"
+            << output;
+    EXPECT_NE(ReadAll(data / "prefs.json").find("\"Tutorial\":1"), std::string::npos)
+        << "the tutorial is not shown again";
+    const auto frames = Frames();
+    ASSERT_GE(frames.size(), 10u) << output;
+    int tutorial = 0, board = 0;
+    for (const auto& png : frames) {
+        const Frame f = ReadFrame(png);
+        if (f.cream > f.w * f.h / 40) ++tutorial;
+        if (f.colours > 200) ++board;
+    }
+    EXPECT_GT(tutorial, 0) << "no frame shows a tutorial page";
+    EXPECT_GT(board, 0) << "no frame shows the board";
+}
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing

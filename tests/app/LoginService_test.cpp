@@ -164,7 +164,7 @@ TEST_F(LoginServiceTest, AMinorIsTurnedAwayAndGetsNoAccount) {
     Submit();
     EXPECT_EQ(Answer(), StringTable::Get(42));
     Close();
-    app->Step(3);
+    app->Settle();
     EXPECT_EQ(menus, 0);
     EXPECT_FALSE(PanelLogin::CheckLogin());
     EXPECT_FALSE(Visible("")) << "the panel closed";

@@ -159,7 +159,7 @@ TEST_F(PanelMenuTest, ButtonsClickUnderTheFinger) {
     ASSERT_TRUE(Visible(std::string(Menu) + "levels"));
     EXPECT_TRUE(tap(MenuPanel().NextButton()));
     EXPECT_EQ(MenuPanel().CentredPage(), 1);
-    app->Step(20);  // the next page slides into the view
+    app->Step(30);  // the view eases onto the page
     // A page made from the template clicks as well.
     EXPECT_TRUE(tap(PageNode(1, "bt")));
 }

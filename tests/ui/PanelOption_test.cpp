@@ -124,7 +124,7 @@ TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
 
     ASSERT_TRUE(Press(At("confirm")));
     ASSERT_TRUE(Press(box + "/content/yes"));
-    Frame();
+    Settle();
     EXPECT_EQ(menuStarts(), 2) << "the menu opens anew";
     EXPECT_EQ(SceneName(), MenuScene::SceneName);
     EXPECT_EQ(ArchiveManager::Archive().unlockLevels, std::vector<int>{1});

@@ -180,7 +180,7 @@ TEST_F(SplashSceneTest, ARefusedTapTapLoginLeavesTheButtons) {
     app->Step(30);
     ASSERT_TRUE(app->Press(TapTap));
     sdk->LoginFails(TapTapManager::LoginCanceledCode, "closed");
-    app->Step(3);
+    app->Settle();
     EXPECT_EQ(Current(), "splash");
     EXPECT_TRUE(Visible(Guest));
     EXPECT_EQ(Count("OnLoginFail"), 1);

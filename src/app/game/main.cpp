@@ -1,5 +1,5 @@
-// fennicrest: the game window. It opens on the menu (the start-up screens come later); the menu
-// starts a new run of a chosen level or continues the stored one.
+// fennicrest: the game window. It opens on the start screen, which logs the player in and goes
+// on to the menu; the menu starts a new run of a chosen level or continues the stored one.
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
@@ -24,6 +24,7 @@
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/MenuScene.h"
+#include "ui/SplashScene.h"
 
 using namespace com::ostrune::fennicrest;
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
                 static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
         AppOptions options;
-        options.firstScene = MenuScene::SceneName;
+        options.firstScene = SplashScene::SceneName;
         options.timeScale = args.timeScale;
         options.quitAfter = args.quitAfter;
         options.captureDir = args.captureDir;
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
         int exitCode = 0;
         MainScene::Options scene;
         scene.tablesDir = args.tables;
+        scene.backgroundSaves = !args.headless;
+        SplashScene::Options splash;
+        splash.tablesDir = args.tables;
+        splash.autoplay = args.autoplayOn;
         MenuScene::Options menu;
         menu.tablesDir = args.tables;
         if (args.autoplayOn) {
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
                 if (!headless) App::Quit();
             };
         }
+        SplashScene::Register(splash);
         MainScene::Register(scene);
         MenuScene::Register(menu);
 

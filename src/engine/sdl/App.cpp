@@ -282,6 +282,14 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
             stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
             spdlog::info("First frame after {:.1f} ms", stats.firstFrameMs);
         }
+        if (Scene* scene = scenes.Current(); scene && scenes.FadeAlpha() <= 0) {
+            // The first frame each screen is shown in full, counted from the process start.
+            auto& shown = stats.sceneFirstFrames;
+            const std::string name = scene->Name();
+            if (shown.empty() || std::none_of(shown.begin(), shown.end(),
+                                              [&](const auto& s) { return s.first == name; }))
+                shown.emplace_back(name, Milliseconds(Clock::now() - ProcessStart));
+        }
         FrameLoop::EndFrame();
         w.texts->EndFrame();
         ++frame;
@@ -374,6 +382,8 @@ int App::Run(const AppOptions& options) {
         std::printf("first frame: %.1f ms\n", _stats.firstFrameMs);
         std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", _stats.medianMs,
                     _stats.p99Ms, _stats.frames);
+        for (const auto& [scene, ms] : _stats.sceneFirstFrames)
+            std::printf("first frame of \"%s\": %.1f ms\n", scene.c_str(), ms);
         std::fflush(stdout);
     }
     return exitCode;
