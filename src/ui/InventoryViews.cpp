@@ -84,20 +84,6 @@ void ScrollToTop(const CollectionPanel& list) {
     if (view && view->Scroll) view->Scroll->SetOffset(0);
 }
 
-void ClickSounds::Add(UiNode& button) {
-    if (_sounds.contains(&button)) return;
-    _sounds.emplace(&button, std::make_unique<ButtonSound>(button, _clip));
-}
-
-void ClickSounds::AddTree(UiNode& node) {
-    if (node.Button) Add(node);
-    for (const auto& child : node.Children()) AddTree(*child);
-}
-
-void ClickSounds::AddPool(const CollectionPanel& list) {
-    for (UiNode* view : list.Pool()) AddTree(*view);
-}
-
 TabStrip::TabStrip(const PanelSettings& settings, UiNode& root, std::string_view layout) {
     if (const auto* tabs = root.Field("_tabs"); tabs && tabs->is_array())
         for (const auto& t : *tabs)

@@ -224,7 +224,7 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
 
 int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
     auto& scenes = SceneManager::Instance();
-    scenes.LoadScene(options.firstScene);
+    scenes.LoadSceneAtOnce(options.firstScene);
     scenes.EndOfFrame();
     if (!scenes.Current()) {
         spdlog::error("The first scene \"{}\" did not load", options.firstScene);
@@ -264,6 +264,7 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
                                LogicalHeight * viewport.scale};
         SDL_RenderFillRectF(w.renderer, &screen);
         if (Scene* scene = scenes.Current()) w.ui->Draw(scene->Root(), viewport);
+        w.ui->DrawFade(scenes.FadeAlpha(), viewport);
         const auto workEnd = Clock::now();
         if (Milliseconds(workEnd - workStart) > 8) {
             spdlog::debug("Slow frame {}: update {:.2f} ms, draw {:.2f} ms", frame,
@@ -280,6 +281,14 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
         if (frame == 0) {
             stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
             spdlog::info("First frame after {:.1f} ms", stats.firstFrameMs);
+        }
+        if (Scene* scene = scenes.Current(); scene && scenes.FadeAlpha() <= 0) {
+            // The first frame each screen is shown in full, counted from the process start.
+            auto& shown = stats.sceneFirstFrames;
+            const std::string name = scene->Name();
+            if (shown.empty() || std::none_of(shown.begin(), shown.end(),
+                                              [&](const auto& s) { return s.first == name; }))
+                shown.emplace_back(name, Milliseconds(Clock::now() - ProcessStart));
         }
         FrameLoop::EndFrame();
         w.texts->EndFrame();
@@ -373,6 +382,8 @@ int App::Run(const AppOptions& options) {
         std::printf("first frame: %.1f ms\n", _stats.firstFrameMs);
         std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", _stats.medianMs,
                     _stats.p99Ms, _stats.frames);
+        for (const auto& [scene, ms] : _stats.sceneFirstFrames)
+            std::printf("first frame of \"%s\": %.1f ms\n", scene.c_str(), ms);
         std::fflush(stdout);
     }
     return exitCode;

@@ -45,10 +45,15 @@ class SdlUiRenderer {
     SdlUiRenderer& operator=(const SdlUiRenderer&) = delete;
 
     void Draw(UiNode& root, const Viewport& viewport);
+    // Black over the whole logical screen at `alpha` (the scene fade).
+    void DrawFade(float alpha, const Viewport& viewport);
 
   private:
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
                   float alpha);
+    // The node's rect (with a margin) misses the current clip rect.
+    bool OutsideClip(const UiNode& node, const Affine& parentToWorld,
+                     const LocalRect& parentBounds) const;
     void DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
     void DrawSprite(const std::string& sprite, Color color, bool preserveAspect, bool sliced,
                     const Affine& toWorld, const LocalRect& rect, float alpha);
