@@ -366,10 +366,6 @@ void GameController::CheckRestoredRun() const {
         CheckCount("count", p->count, -MaxStoredCount);  // unlimited supplies run below zero
         CheckCount("product", p->product, -MaxStoredCount);
     }
-    // The level statistics grow with every spin of the run.
-    const auto& trace = ArchiveManager::Archive().levelTraceInfo;
-    CheckCount("levelTrace.turn", trace.turn);
-    CheckCount("levelTrace.endless", trace.endless);
 }
 
 void to_json(nlohmann::ordered_json& j, const LevelTraceInfo& t) {
