@@ -1,5 +1,5 @@
 // The archive as the game reads it: the start-up load, then the resume of a stored run into a
-// real session, played up to its next saved step.
+// real session, played on through one spin.
 #include "FuzzSupport.h"
 #include "app/sim/ArchiveCheck.h"
 
@@ -7,6 +7,6 @@ using namespace com::ostrune::fennicrest;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Prepare();
-    ArchiveCheck::Run(std::string(fuzz::Text(data, size)));
+    ArchiveCheck::Run(std::string(fuzz::Text(data, size)), 1);
     return 0;
 }

@@ -120,7 +120,9 @@ variant("run-lost-deal-options-at-limit",
 for key in ("count", "product"):
     variant("run-lost-prototype-%s-at-limit" % key,
             lambda t, key=key: t["game"]["gameDeck"]["prototype"][2].__setitem__(key, 2147483647))
-variant("run-lost-trace-turn-at-limit", lambda t: t["levelTrace"].__setitem__("turn", 2147483647))
+# Statistics at the limit start over; the run itself still plays.
+variant("stats-reset-trace-turn-at-limit",
+        lambda t: t["levelTrace"].__setitem__("turn", 2147483647))
 
 # A truncated run: the levels and the book in front of it are kept.
 text = dump(BASE)

@@ -358,6 +358,7 @@ void GameController::CheckRestoredRun() const {
     CheckCount("remove", TokenRemove);
     CheckCount("reroll", TokenReroll);
     CheckCount("revival", TokenRevival);
+    CheckCount("alloc", GameDeck::Instance().LastInstanceId());
     for (const auto& p : GameDeck::Instance().Prototypes) {
         int type = static_cast<int>(p->type);
         if (type < 1 || type > 3)
@@ -365,10 +366,6 @@ void GameController::CheckRestoredRun() const {
         CheckCount("count", p->count, -MaxStoredCount);  // unlimited supplies run below zero
         CheckCount("product", p->product, -MaxStoredCount);
     }
-    // The level statistics grow with every spin of the run.
-    const auto& trace = ArchiveManager::Archive().levelTraceInfo;
-    CheckCount("levelTrace.turn", trace.turn);
-    CheckCount("levelTrace.endless", trace.endless);
 }
 
 void to_json(nlohmann::ordered_json& j, const LevelTraceInfo& t) {

@@ -39,7 +39,8 @@ ordered_json ParseText(const std::string& file, std::string_view text) {
                                   " levels at byte " + std::to_string(*at));
     try {
         return ordered_json::parse(text);
-    } catch (const ordered_json::parse_error& e) {
+    } catch (const ordered_json::exception& e) {
+        // Syntax errors, and numbers beyond a double (1e400) too.
         throw FileError(file, std::string("malformed JSON: ") + e.what());
     }
 }
@@ -105,6 +106,8 @@ void GameTables::Load(Registry& into, const std::string& file, const std::string
         }
     } catch (const TableLoadError& e) {
         throw e.InTable(file);
+    } catch (const ordered_json::exception& e) {
+        throw FileError(file, std::string("cannot be read as a table: ") + e.what());
     }
     std::type_index type(typeid(T));
     auto it =

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace com::ostrune::fennicrest {
 
@@ -37,6 +39,8 @@ struct AppStats {
     double medianMs = 0, p99Ms = 0;
     int frames = 0;
     int drawn = 0;
+    // The first frame each scene was shown in full (after its fade), from the process start.
+    std::vector<std::pair<std::string, double>> sceneFirstFrames;
 };
 
 // The main loop with a window: SDL_Renderer at 720x1280 logical, letterboxed, sharp on high-DPI.

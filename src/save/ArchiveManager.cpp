@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,14 @@ namespace {
 constexpr const char* Bom = "\xEF\xBB\xBF";
 constexpr const char* LoadErrorLine =
     "Error loading game archive! A new game is created automaticly.";
+
+// Statistics beyond a billion are damage, not play.
+bool TraceFits(const LevelTraceInfo& t) {
+    constexpr int Max = 1'000'000'000;
+    for (int v : {t.turn, t.levelTime, t.endless, t.tokenRemove, t.tokenReroll, t.nMark})
+        if (v < 0 || v > Max) return false;
+    return std::isfinite(t.coin);
+}
 
 // Raised for a file that exists but cannot be read; a missing file is no error.
 struct UnreadableFile : std::runtime_error {
@@ -156,7 +165,7 @@ void ArchiveManager::DropStoredRun(const std::string& why) {
     auto& self = *_instance;
     spdlog::error(
         "Error loading the stored run! A new run is started; unlocked levels and the "
-        "book are kept.{}",
+        "book are kept. {}",
         why);
     self._lastError = why;
     self._lastLoad = LoadOutcome::RunDropped;
@@ -214,6 +223,12 @@ ArchiveManager::LoadOutcome ArchiveManager::LoadText(const std::string& text) {
             return LoadOutcome::OtherVersion;
         }
         _ar->LoadMeta(*r);
+        if (!TraceFits(_ar->levelTraceInfo)) {
+            // Counters at the integer limit would overflow at the next spin: the statistics
+            // of this attempt start over, everything else stands.
+            spdlog::warn("The level statistics of the archive are out of range and start over");
+            _ar->levelTraceInfo = {};
+        }
     } catch (const std::exception& e) {
         spdlog::error("{}{}", LoadErrorLine, e.what());
         _lastError = e.what();
@@ -236,7 +251,7 @@ ArchiveManager::LoadOutcome ArchiveManager::LoadText(const std::string& text) {
         }
         spdlog::error(
             "Error loading the stored run! A new run is started; unlocked levels and the "
-            "book are kept.{}",
+            "book are kept. {}",
             e.what());
         _lastError = e.what();
         _ar->playing = false;

@@ -16,10 +16,15 @@ namespace {
                           " but the save holds " + v.dump());
 }
 
+// Counters that far out are damage: one more step would overflow them.
+constexpr int64_t MaxCounter = 1'000'000'000;
+
 void Assign(const std::string& name, int* field, const nlohmann::ordered_json& v) {
     if (!v.is_number_integer()) WrongKind(name, "an integer", v);
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(MaxCounter))
+        WrongKind(name, "a counter within 1e9", v);
     int64_t raw = v.get<int64_t>();
-    if (!std::in_range<int>(raw)) WrongKind(name, "a 32-bit integer", v);
+    if (raw < -MaxCounter || raw > MaxCounter) WrongKind(name, "a counter within 1e9", v);
     *field = static_cast<int>(raw);
 }
 
@@ -76,7 +81,7 @@ void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields
     for (const auto& f : fields.Fields()) {
         auto it = map.find(f.Name);
         if (it == map.end()) {
-            spdlog::error("err");
+            spdlog::error("err: persisted field \"{}\" is missing from the save", f.Name);
             throw JsonStreamError("persisted field \"" + f.Name + "\" is missing from the save");
         }
         std::visit([&](auto* field) { Assign(f.Name, field, *it); }, f.Value);

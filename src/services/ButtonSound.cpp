@@ -47,8 +47,10 @@ Routine ButtonClicks::ProcessClicks() {
         if (input.PointerReleasedThisFrame()) {
             auto pressed = _pressed.lock();
             _pressed.reset();
-            // A click: released over the button it began on (whose handler may have hidden it).
-            if (pressed && pressed.get() == input.PressTarget() && !_owned.count(pressed.get()) &&
+            // A click: released over the button it began on (whose handler may have hidden it),
+            // and not a drag that scrolled a list.
+            if (pressed && pressed.get() == input.PressTarget() && !input.DragScroll() &&
+                !_owned.count(pressed.get()) &&
                 pressed->WorldRect().Contains(input.PointerPosition())) {
                 std::string clip = ClipOf(*pressed);
                 if (!clip.empty()) AudioManager::Instance().PlaySound(clip, false);
@@ -100,7 +102,7 @@ Routine ButtonSound::ProcessPointer() {
         // A click: released over the node it began on. Its own handler may have hidden it
         // already, so only the place counts.
         if (input.PointerReleasedThisFrame() && input.PressTarget() == _node &&
-            _node->WorldRect().Contains(input.PointerPosition()))
+            !input.DragScroll() && _node->WorldRect().Contains(input.PointerPosition()))
             OnPointerClick();
         bool over = Over();
         if (over && !_wasOver) OnPointerEnter();

@@ -28,15 +28,17 @@ class ButtonClicks {
 
     // The clip a click on `button` plays; empty for none.
     static std::string ClipOf(const UiNode& button);
-    // Nodes whose own ButtonSound plays their click.
+    // Nodes whose own ButtonSound plays their click (counted: a node may have several).
     void Own(const UiNode* node) { _owned.insert(node); }
-    void Release(const UiNode* node) { _owned.erase(node); }
+    void Release(const UiNode* node) {
+        if (auto it = _owned.find(node); it != _owned.end()) _owned.erase(it);
+    }
 
   private:
     ButtonClicks() = default;
     Routine ProcessClicks();
 
-    std::set<const UiNode*> _owned;
+    std::multiset<const UiNode*> _owned;
     // The button the pointer went down on, until the release.
     std::weak_ptr<UiNode> _pressed;
     RoutineGroup _routines;

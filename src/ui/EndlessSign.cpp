@@ -22,7 +22,8 @@ bool ReadColor(const UiNode& node, const char* field, Color& out) {
 
 bool InEndlessPlay() {
     if (const auto* controller = GameController::InstancePtr())
-        if (const auto* task = controller->GetCurrentTask(); task && task->end == TaskTable::EndRepeat)
+        if (const auto* task = controller->GetCurrentTask();
+            task && task->end == TaskTable::EndRepeat)
             return true;
     return ArchiveManager::Initialized() && ArchiveManager::Archive().levelTraceInfo.endless == 1;
 }

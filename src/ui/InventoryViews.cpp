@@ -8,18 +8,6 @@
 
 namespace com::ostrune::fennicrest::inventory {
 
-UiNode* LabelOf(UiNode* node) {
-    if (!node) return nullptr;
-    if (node->Text) return node;
-    for (const auto& child : node->Children())
-        if (UiNode* label = LabelOf(child.get())) return label;
-    return nullptr;
-}
-
-void SetLabel(UiNode* node, const std::string& text) {
-    if (UiNode* label = LabelOf(node)) label->Text->text = text;
-}
-
 void SetSprite(UiNode* node, const std::string& sprite) {
     if (node && node->Image) node->Image->sprite = sprite;
 }
@@ -82,20 +70,6 @@ void ScrollToTop(const CollectionPanel& list) {
         list.Root() ? list.Root() : (list.Template() ? list.Template()->Parent() : nullptr);
     UiNode* view = root ? root->Parent() : nullptr;
     if (view && view->Scroll) view->Scroll->SetOffset(0);
-}
-
-void ClickSounds::Add(UiNode& button) {
-    if (_sounds.contains(&button)) return;
-    _sounds.emplace(&button, std::make_unique<ButtonSound>(button, _clip));
-}
-
-void ClickSounds::AddTree(UiNode& node) {
-    if (node.Button) Add(node);
-    for (const auto& child : node.Children()) AddTree(*child);
-}
-
-void ClickSounds::AddPool(const CollectionPanel& list) {
-    for (UiNode* view : list.Pool()) AddTree(*view);
 }
 
 TabStrip::TabStrip(const PanelSettings& settings, UiNode& root, std::string_view layout) {

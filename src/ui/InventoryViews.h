@@ -1,24 +1,19 @@
 #pragma once
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 #include "ui/CollectionPanel.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 // Parts the inventory screens (detail, item list, package, book) share.
 namespace inventory {
 
-// The node's own label, else the first label below it; nullptr when none.
-UiNode* LabelOf(UiNode* node);
-void SetLabel(UiNode* node, const std::string& text);
 void SetSprite(UiNode* node, const std::string& sprite);
 // A sprite name the layout gives in a field ("" when absent).
 std::string StringField(const PanelSettings& settings, std::string_view field);
@@ -51,22 +46,6 @@ std::vector<std::pair<int, int>> GroupById(const List& symbols, Keep keep) {
     }
     return entries;
 }
-
-// Click sounds of a panel's buttons, pooled list views included: views are never destroyed,
-// so a view keeps the one sound it got when first seen.
-class ClickSounds {
-  public:
-    explicit ClickSounds(std::string clip = "click") : _clip(std::move(clip)) {}
-    void Add(UiNode& button);
-    // Every view of the pool (and its buttons below) not seen yet.
-    void AddPool(const CollectionPanel& list);
-    size_t Size() const { return _sounds.size(); }
-
-  private:
-    void AddTree(UiNode& node);
-    std::string _clip;
-    std::map<UiNode*, std::unique_ptr<ButtonSound>> _sounds;
-};
 
 // A tab of the package and of the book: the selected look and the id of its title text.
 struct Tab {

@@ -15,6 +15,7 @@
 #include "services/BgmPlayer.h"
 #include "services/Overlays.h"
 #include "ui/Autoplay.h"
+#include "ui/GameInitializer.h"
 #include "ui/PanelBook.h"
 #include "ui/PanelChoose.h"
 #include "ui/PanelCoin.h"
@@ -166,7 +167,10 @@ void MainScene::StartRun() {
 }
 
 void MainScene::OnEnter() {
+    // Opened first, the play screen goes to the start screen, which makes the services.
+    if (!GameInitializer::Check(SceneName)) return;
     EnsureServices(_options.tablesDir);
+    if (_options.backgroundSaves) ArchiveManager::SetBackgroundWrites(true);
     CreatePanels();
     InstallScreens();
     Input::Instance().SetSpaceTarget(&_slotMachine->SpinButton());
@@ -177,6 +181,8 @@ void MainScene::OnExit() {
     if (!_session && !_slotMachine) return;
     // The loop first, then the panels it drives; the rules core then talks to no one.
     _session.reset();
+    // Whatever the run saved is on disk before the next scene or the end of the process.
+    ArchiveManager::Flush();
     _slotMachine.reset();
     _coin.reset();
     _itemBar.reset();
@@ -200,7 +206,8 @@ void MainScene::OnExit() {
 }
 
 void MainScene::Update(double dt) {
-    if (_session && _slotMachine)
+    if (!_slotMachine) return;  // forwarded to the start screen
+    if (_session)
         _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
     if (_options.autoplay) {
         Autoplay::UpdatePopups(dt, _options.policy, _options.autoplayPause);

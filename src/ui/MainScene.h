@@ -49,6 +49,9 @@ class MainScene : public Scene, public ISceneLoader {
         std::function<void()> onRunEnded;
         // Tables to load when none are loaded yet (empty: the game's own).
         std::filesystem::path tablesDir;
+        // Archive files are written on a thread of their own, so that a save never holds up a
+        // frame (the window); off, every save is on disk before it returns (headless runs).
+        bool backgroundSaves = false;
     };
 
     // The screens the rules core talks to besides the board and money panels. Each points at

@@ -28,7 +28,6 @@ PanelBook::PanelBook(UiNode& root) : _root(&root), _tabs(PanelSettings(root), ro
     _btBack = &ButtonField(settings, "_btBack", "PanelBook");
     _list.SetTemplate(&settings.Node("_list"));
     _spLock = StringField(settings, "_spLock");
-    _clicks.Add(*_btBack);
     Instance = this;
 
     // What the book does when it first becomes active.
@@ -53,7 +52,6 @@ void PanelBook::Bind() {
         ScrollToTop(_list);
         Bind();
     });
-    _clicks.AddPool(_tabs.List());
     const int type = _inxTable == 0 ? 1 : 2;
     std::vector<const SymbolTable::Data*> rows;
     if (const auto* table = GameTables::Instance().GetTable<SymbolTable>())
@@ -72,7 +70,6 @@ void PanelBook::Bind() {
         const int id = row->id;
         SetPress(view, [this, id, red] { OnEntry(id, red); });
     });
-    _clicks.AddPool(_list);
     FitScrollContent(_list);
 }
 

@@ -44,7 +44,6 @@ class PanelBook {
     std::string _spLock;
     int _inxTable = 0;
     std::function<void()> _onClosed;
-    inventory::ClickSounds _clicks;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -67,8 +67,6 @@ PanelDetail::PanelDetail(UiNode& root) : _root(&root) {
     _spToggleOn = StringField(settings, "_spToggleOn");
     _spToggleOff = StringField(settings, "_spToggleOff");
     if (!_lbDesc->Rich) throw std::runtime_error("layout PanelDetail: _lbDesc must be rich text");
-    _clickSounds.push_back(std::make_unique<ButtonSound>(*_btClose, "click"));
-    _clickSounds.push_back(std::make_unique<ButtonSound>(*_button, "click"));
     Instance = this;
 
     // What the popup does when it first becomes active.

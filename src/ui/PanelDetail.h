@@ -7,7 +7,6 @@
 #include "engine/Routine.h"
 #include "engine/RoutineGroup.h"
 #include "engine/ui/UiNode.h"
-#include "services/ButtonSound.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -86,7 +85,6 @@ class PanelDetail {
     // A press seen while the page was up: the release of the press that opened it is no tap.
     bool _pressSeen = false;
     std::vector<His> _history;
-    std::vector<std::unique_ptr<ButtonSound>> _clickSounds;
     RoutineGroup _routines;
 };
 

@@ -14,7 +14,6 @@ PanelItem::PanelItem(UiNode& root) : _root(&root) {
     PanelSettings settings(root);
     _btBack = &ButtonField(settings, "_btBack", "PanelItem");
     _list.SetTemplate(&settings.Node("_list"));
-    _clicks.Add(*_btBack);
     Instance = this;
 
     // What the list does when it first becomes active.
@@ -44,7 +43,6 @@ void PanelItem::Bind() {
             if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, [this] { Bind(); });
         });
     });
-    _clicks.AddPool(_list);
     FitScrollContent(_list);
 }
 

@@ -33,7 +33,6 @@ class PanelItem {
     UiNode* _root;
     UiNode* _btBack;
     CollectionPanel _list;
-    inventory::ClickSounds _clicks;
     RoutineGroup _routines;
 };
 

@@ -11,6 +11,7 @@
 #include "data/LevelTable.h"
 #include "data/StringTable.h"
 #include "engine/Scene.h"
+#include "engine/Sprites.h"
 #include "engine/ui/Utf8.h"
 #include "save/ArchiveManager.h"
 #include "services/AudioManager.h"
@@ -165,7 +166,7 @@ void PanelMenu::OnNewGame() {
         auto& desc = *PageChild(page, "desc").Rich;
         if (unlocked) {
             SetPageLabel(page, "name", row.gName);
-            if (head.Image) head.Image->sprite = row.gHead;
+            ShowPortrait(head, row.gHead);
             SetPageLabel(page, "height", StringTable::Format(HeightTextId, row.height));
             SetPageLabel(page, "weight", StringTable::Format(WeightTextId, row.weight));
             SetPageLabel(page, "3d", StringTable::Format(FiguresTextId, row.d1, row.d2, row.d3));
@@ -177,7 +178,7 @@ void PanelMenu::OnNewGame() {
         } else {
             // One question mark per character of the name, not per byte.
             SetPageLabel(page, "name", std::string(DecodeUtf8(row.gName).size(), '?'));
-            if (head.Image) head.Image->sprite = row.gDark;
+            ShowPortrait(head, row.gDark);
             SetPageLabel(page, "height", StringTable::Format(HeightTextId, "???"));
             SetPageLabel(page, "weight", StringTable::Format(WeightTextId, "??"));
             SetPageLabel(page, "3d", StringTable::Format(FiguresTextId, "??", "??", "??"));
@@ -190,6 +191,13 @@ void PanelMenu::OnNewGame() {
     scroll.MoveToPage(centre, false);
     // The view reports page changes; the first binding shows the controls either way.
     OnGirlCentered(scroll.Page(), scroll.Page());
+}
+
+void PanelMenu::ShowPortrait(UiNode& head, const std::string& sprite) const {
+    // The portraits are drawn from the level table (tools/art/make_ui_atlas.py).
+    if (!SpriteSheet::Instance().Has(sprite))
+        spdlog::warn("Portrait \"{}\" is not in \"{}\"", sprite, _heads);
+    if (head.Image) head.Image->sprite = sprite;
 }
 
 void PanelMenu::OnBack() {
@@ -213,6 +221,8 @@ void PanelMenu::OnSelected(int level) {
         if (auto* analytics = Analytics()) analytics->OnLevelEnd("exit");
     ar.level = level;
     ar.playing = false;
+    // A new attempt counts its own statistics: the level time starts again at 0.
+    ar.levelTraceInfo = LevelTraceInfo{};
     ArchiveManager::Save();
     if (auto* analytics = Analytics()) analytics->OnLevelChoose(std::to_string(level));
     SceneManager::Instance().LoadScene(GameScene);

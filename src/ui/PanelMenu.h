@@ -50,6 +50,7 @@ class PanelMenu {
 
   private:
     void EnsurePages(size_t count);
+    void ShowPortrait(UiNode& head, const std::string& sprite) const;
 
     UiNode* _root;
     UiNode* _btStart;

@@ -18,7 +18,6 @@ PanelPackage::PanelPackage(UiNode& root)
     _btBack = &ButtonField(settings, "_btBack", "PanelPackage");
     _list.SetTemplate(&settings.Node("_list"));
     _lbTotal = &settings.Node("_lbTotal");
-    _clicks.Add(*_btBack);
     Instance = this;
 
     // What the package does when it first becomes active.
@@ -40,7 +39,6 @@ void PanelPackage::Bind() {
         ScrollToTop(_list);
         Bind();
     });
-    _clicks.AddPool(_tabs.List());
     auto* slot = GameSlot::InstancePtr();
     if (!slot) return;
     const SymbolList& source = _inxTable == 0   ? slot->Symbols
@@ -56,7 +54,6 @@ void PanelPackage::Bind() {
         total += count;
         SetPress(view, [this, id] { OnDetailOpen(id); });
     });
-    _clicks.AddPool(_list);
     FitScrollContent(_list);
     SetLabel(_lbTotal, StringTable::Format(TotalTextId, total));
 }

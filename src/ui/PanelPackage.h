@@ -42,7 +42,6 @@ class PanelPackage {
     CollectionPanel _list;
     UiNode* _lbTotal;
     int _inxTable = 0;
-    inventory::ClickSounds _clicks;
     RoutineGroup _routines;
 };
 

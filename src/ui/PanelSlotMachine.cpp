@@ -23,7 +23,6 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-
 bool ShowAnimation() {
     return PanelOption::ShowAnimation();
 }

@@ -23,7 +23,7 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-// Which label of which page shows which text.
+// Which label of which page shows which text of the string table (ids 100 to 113).
 struct PageText {
     int page;
     const char* path;

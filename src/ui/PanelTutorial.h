@@ -35,9 +35,6 @@ class PanelTutorial : public IPanelTutorial {
     static constexpr int EggX = 1, EggY = 2;
     // What the script offers and places; a table without them cannot run it.
     static constexpr std::array<int, 4> ScriptSymbols{1001, 1002, 1003, 1004};
-    // Page texts, from the string table.
-    static constexpr int FirstTextId = 100;
-    static constexpr int LastTextId = 113;
 
     static inline PanelTutorial* Instance = nullptr;
 

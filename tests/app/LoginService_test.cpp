@@ -150,7 +150,7 @@ TEST_F(LoginServiceTest, AVerifiedAdultGetsAGuestAccountAndTheMenu) {
     EXPECT_EQ(Answer(), StringTable::Get(41));
     EXPECT_FALSE(Visible("frame/quit")) << "a verified player cannot quit here";
     Close();
-    app->Step(3);
+    ASSERT_TRUE(app->Settle());  // the menu loads through a fade
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(PanelLogin::NativeAccount(), "guest_" + App::DeviceIdentifier());
     EXPECT_FALSE(PanelLogin::Shigmma());
@@ -164,7 +164,7 @@ TEST_F(LoginServiceTest, AMinorIsTurnedAwayAndGetsNoAccount) {
     Submit();
     EXPECT_EQ(Answer(), StringTable::Get(42));
     Close();
-    app->Step(3);
+    app->Settle();
     EXPECT_EQ(menus, 0);
     EXPECT_FALSE(PanelLogin::CheckLogin());
     EXPECT_FALSE(Visible("")) << "the panel closed";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -247,6 +248,146 @@ TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
         for (const auto& l : out.lines) all += l + "\n";
         for (const auto& m : c.mentions)
             EXPECT_NE(all.find(m), std::string::npos) << c.name << ": " << all;
+    }
+}
+
+TEST_F(SimCommand, SpinTakesItemUsesAndSwitchesBetweenSpins) {
+    // Shipped tables: 2012 adds 1 to the marks of its deck (1002 among them) while it is on;
+    // 2044 costs 3 a spin and pays back twice what it took when used.
+    std::string scenario = WriteFile("s.json", R"({"seed":1,"task":101,
+        "marks":[{"x":0,"y":0,"id":1002}],"items":[2044,2012],"spins":3,
+        "use":[{"spin":3,"id":2044}],"toggle":[{"spin":2,"id":2012},{"spin":3,"id":2012}]})");
+    Output out = Sim("spin --scenario " + scenario);
+    ASSERT_EQ(out.status, 0) << out.err;
+    ASSERT_EQ(out.lines.size(), 3u);
+    auto coinsOf = [](const nlohmann::json& line, int id) {
+        for (const auto& c : line["coins"])
+            if (c["id"] == id) return c["coins"].get<double>();
+        return 0.0;
+    };
+    EXPECT_EQ(coinsOf(out.Json(0), 1002), 2.0);
+    EXPECT_EQ(coinsOf(out.Json(1), 1002), 1.0);  // switched off before spin 2
+    EXPECT_EQ(coinsOf(out.Json(2), 1002), 2.0);  // and on again before spin 3
+    EXPECT_EQ(out.Json(1)["consumed"], nlohmann::json::array());
+    EXPECT_EQ(out.Json(2)["consumed"], nlohmann::json::array({2044}));  // a used item is consumed
+    // Spin 3: -3 so far, 12 paid back by the use, 2 from the spin.
+    EXPECT_EQ(out.Json(2)["money"], 11.0);
+}
+
+TEST_F(SimCommand, ScenarioMistakesAreNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {"1e300 for a cell", R"({"marks":[{"x":1e300,"y":0,"id":1001}]})", "\"x\""},
+        {"a use after the last spin", R"({"spins":1,"use":[{"spin":2,"id":1001}]})", "\"spin\""},
+        {"a use of a symbol not on the board", R"({"spins":1,"use":[{"spin":1,"id":2044}]})",
+         "2044"},
+        {"a task the table lacks", R"({"task":110})", "110"},
+        {"an item that is a mark", R"({"items":[1001]})", "1001"},
+        {"nesting past the limit", "{\"marks\":" + std::string(100000, '[') + "}", "nests"},
+    };
+    for (const auto& c : cases) {
+        Output out = Sim("spin --scenario " + WriteFile("bad.json", c.text));
+        EXPECT_EQ(out.status, 2) << c.name;
+        EXPECT_NE(out.err.find(c.mention), std::string::npos) << c.name << ": " << out.err;
+    }
+}
+
+TEST_F(SimCommand, EveryRunOfOneCommandStartsFromTheSameStoredArchive) {
+    // Level 1 is won at once; the win unlocks level 2, whose symbol 1005 the offers then hold.
+    tables.ClearTasks()
+        .Task(101, 1, 0, 2, 1)
+        .Task(102, 1, 1, 2, 1)
+        .Task(103, 1, 2, 2, 1000)
+        .Task(201, 2, 1, 2, 1)
+        .Symbol(1005, "s1001", 50, nullptr, 1, 1, 10, Json{{"level", 2}})
+        .Level(2, "1001");
+    std::string t = Tables();
+    std::string both = (dir / "both").string();
+    Output two = Sim("run --tables " + t + " --data-dir " + both + " --runs 2 --seed 4");
+    ASSERT_EQ(two.status, 0) << two.err;
+    ASSERT_EQ(two.Json(0)["outcome"], "win");
+    Output alone =
+        Sim("run --tables " + t + " --data-dir " + (dir / "alone").string() + " --runs 1 --seed 5");
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    for (const char* key : {"outcome", "tasks", "spins", "money", "marks"})
+        EXPECT_EQ(two.Json(1)[key], alone.Json(0)[key]) << key;
+    // Without a data folder the runs start from the same fresh archive as well.
+    Output memory = Sim("run --tables " + t + " --runs 2 --seed 4");
+    for (const char* key : {"outcome", "tasks", "spins", "money", "marks"})
+        EXPECT_EQ(memory.Json(1)[key], alone.Json(0)[key]) << key;
+}
+
+TEST_F(SimCommand, ArchiveCheckResumesTheStoredRunAndNamesWhatFails) {
+    // Every archive of the fuzz corpus: those that once broke the game come out as their names
+    // say, with the failing field named.
+    fs::path corpus = fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" / "corpus" / "archive";
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(corpus)) {
+        std::string name = e.path().filename();
+        Output out = Sim("archive check " + e.path().string());
+        ASSERT_EQ(out.lines.size(), 1u) << name << ": " << out.err;
+        auto line = out.Json(0);
+        std::string expected = name.rfind("fresh-", 0) == 0      ? "fresh"
+                               : name.rfind("run-lost-", 0) == 0 ? "run-lost"
+                                                                 : "loaded";
+        EXPECT_EQ(line["result"], expected) << name;
+        EXPECT_EQ(out.status, expected == "loaded" ? 0 : 1) << name;
+        if (expected != "loaded") {
+            EXPECT_FALSE(line["error"].get<std::string>().empty()) << name;
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+    Output dealType = Sim("archive check " + (corpus / "run-lost-deal-type-99.sav").string());
+    EXPECT_NE(dealType.Json(0)["error"].get<std::string>().find("symbolType"), std::string::npos);
+    EXPECT_EQ(dealType.Json(0)["unlock"], nlohmann::json::array({1}));
+}
+
+TEST_F(SimCommand, LintReportsATableThatCannotBePlayed) {
+    struct Case {
+        const char* name;
+        std::function<void(TestTables&)> breakIt;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"a level without tasks", [](TestTables& t) { t.Level(2, ""); }, {"level", "2", "tasks"}},
+        {"a board of 100 x 100",
+         [](TestTables& t) { t.Config(1, 100).Config(2, 100); },
+         {"config", "number", "1 to 10"}},
+        {"only endless tasks",
+         [](TestTables& t) { t.ClearTasks().Task(101, 1, 2, 3, 5).Task(102, 1, 2, 3, 5); },
+         {"task", "101", "never be won"}},
+        {"no tasks", [](TestTables& t) { t.ClearTasks(); }, {"task", "no tasks"}},
+        {"a repeated first task",
+         [](TestTables& t) {
+             t.Tasks({Json{{"id", 101}, {"level", 1}, {"spins", 3}, {"firstRare", "1,1,1"}},
+                      Json{{"id", 101}, {"level", 1}, {"spins", 3}, {"firstRare", "1,1,1"}},
+                      Json{{"id", 102}, {"level", 1}, {"end", 1}, {"spins", 3}}});
+         },
+         {"task", "101", "twice"}},
+        {"a supply at the integer limit",
+         [](TestTables& t) { t.Symbol(1010, "s1001", 1, nullptr, 1, 1, 2147483647); },
+         {"symbol", "1010", "count"}},
+    };
+    for (const auto& c : cases) {
+        TestTables broken = tables;
+        c.breakIt(broken);
+        std::string folder = (dir / "t").string();
+        fs::remove_all(folder);
+        broken.WriteTo(folder);
+        Output lint = Sim("lint --tables " + folder);
+        EXPECT_EQ(lint.status, 2) << c.name;
+        std::string all;
+        for (const auto& l : lint.lines) all += l + "\n";
+        for (const auto& m : c.mentions)
+            EXPECT_NE(all.find(m), std::string::npos) << c.name << ": " << all;
+        // The game's own commands refuse it too, with one line instead of a hang.
+        Output run = Sim("run --tables " + folder);
+        EXPECT_EQ(run.status, 2) << c.name;
     }
 }
 

@@ -1,11 +1,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "EngineTestSupport.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
 
 namespace com::ostrune::fennicrest {
@@ -101,6 +103,94 @@ TEST_F(AppWindow, DrawsOnlyFramesThatChange) {
         if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
         EXPECT_EQ(app.Stats().drawn, c.moves ? 6 : 1);
     }
+}
+
+// A list dragged by queued pointer events inside the window's own loop: rows stay inside the
+// view, the scroll bar shows, and a scene change fades through black.
+TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
+    int frame = 0;
+    RegisterScene(
+        "list",
+        [](LambdaScene& s) {
+            UiNode& bg = s.Root().AddChild("bg");
+            bg.AnchorMin = {0, 0};
+            bg.AnchorMax = {1, 1};
+            bg.Size = {0, 0};
+            bg.Image.emplace();
+            bg.Image->color = {0.5f, 0.5f, 0.5f, 1};
+            UiNode& list = enginetest::AddBox(s.Root(), "list", {}, {400, 400});
+            list.Scroll.emplace().Attach(&list);
+            list.Scroll->scrollBar = true;
+            UiNode& content = list.AddChild("content");
+            content.AnchorMin = content.AnchorMax = content.Pivot = {0.5f, 1};
+            content.Size = {400, 0};
+            for (int i = 0; i < 20; ++i) {
+                UiNode& row = enginetest::AddBox(content, "row", {0, -40.0f - 80 * i}, {400, 80});
+                row.Image.emplace();
+                row.Image->color = i % 2 ? Color{0, 0, 1, 1} : Color{0, 0.6f, 0, 1};
+                row.AddChild("label").Text = UiText{"第" + std::to_string(i) + "行", 36};
+                row.Find("label")->Size = {300, 60};
+                row.Find("label")->Text->color = {1, 1, 1, 1};
+            }
+        },
+        [&frame](LambdaScene&, double) {
+            auto& input = Input::Instance();
+            ++frame;
+            // Up by 300 in ten moves, then let go: the list coasts on.
+            if (frame == 2) input.Queue({Input::EventKind::PointerDown, {360, 600}});
+            if (frame > 2 && frame <= 12)
+                input.Queue({Input::EventKind::PointerMove, {360, 600 + 30.0f * (frame - 2)}});
+            if (frame == 13) input.Queue({Input::EventKind::PointerUp, {360, 900}});
+            if (frame == 35) SceneManager::Instance().LoadScene("red");
+        });
+    AppOptions options;
+    options.firstScene = "list";
+    options.windowWidth = 360;
+    options.windowHeight = 640;
+    options.vsync = false;
+    options.quitAfterFrames = 60;
+    options.captureDir = _dir / "frames";
+    options.captureEvery = 1;
+    options.dataFolder = _dir / "data";
+    App app;
+    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+
+    auto load = [&](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", n);
+        SDL_Surface* shot = IMG_Load((options.captureDir / name).string().c_str());
+        SDL_Surface* rgba =
+            shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (shot) SDL_FreeSurface(shot);
+        return rgba;
+    };
+    auto pixel = [](SDL_Surface* s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> grey{128, 128, 128};
+    SDL_Surface* scrolled = load(30);
+    ASSERT_NE(scrolled, nullptr);
+    // Half size: the view spans y 220..420 of the window; above and below it only the
+    // background shows.
+    EXPECT_EQ(pixel(scrolled, 100, 210), grey) << "rows above the view are clipped";
+    EXPECT_EQ(pixel(scrolled, 100, 430), grey) << "and below it";
+    EXPECT_NE(pixel(scrolled, 100, 320), grey) << "rows inside it show";
+    bool thumb = false;
+    for (int y = 222; y < 420 && !thumb; ++y)
+        thumb = pixel(scrolled, 277, y) != pixel(scrolled, 270, y);
+    EXPECT_TRUE(thumb) << "the scroll bar's thumb at the right edge";
+    SDL_FreeSurface(scrolled);
+    // Real time drives the fade, so which frame is how dark depends on the machine.
+    bool darkened = false;
+    for (int n = 35; n < 60 && !darkened; ++n) {
+        SDL_Surface* shot = load(n);
+        ASSERT_NE(shot, nullptr);
+        const int r = pixel(shot, 30, 50)[0];
+        darkened = r < 128 && r > 0;
+        SDL_FreeSurface(shot);
+    }
+    EXPECT_TRUE(darkened) << "the screen dims while the scene fades out";
 }
 
 TEST_F(AppWindow, AnUnknownFirstSceneEndsTheRun) {

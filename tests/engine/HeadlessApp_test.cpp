@@ -122,14 +122,14 @@ TEST_F(HeadlessAppTest, SpaceAndEscapeReachTheirTargetsUntilTheSceneChanges) {
     EXPECT_EQ(escapes, 1);
 
     SceneManager::Instance().LoadScene("menu");
-    _app.Step();
+    ASSERT_TRUE(_app.Settle());
     _app.PressSpace();
     _app.PressEscape();
     EXPECT_EQ(_spins, 1);
     EXPECT_EQ(escapes, 1);
 }
 
-TEST(SceneSwitching, HappensAtTheEndOfTheFrame) {
+TEST(SceneSwitching, AtOnceHappensAtTheEndOfTheFrame) {
     enginetest::ResetEngine();
     std::vector<std::string> log;
     int routineFrames = 0;
@@ -142,8 +142,8 @@ TEST(SceneSwitching, HappensAtTheEndOfTheFrame) {
         },
         [&](LambdaScene& s, double) {
             if (++updates == 2) {
-                SceneManager::Instance().LoadScene("nowhere");
-                SceneManager::Instance().LoadScene("menu");  // the last call wins
+                SceneManager::Instance().LoadSceneAtOnce("nowhere");
+                SceneManager::Instance().LoadSceneAtOnce("menu");  // the last call wins
                 log.push_back(SceneManager::Instance().Current()->Name() + " still current");
             }
         },

@@ -72,6 +72,40 @@ TEST(UiLayout, ReadsEveryPartOfANode) {
     EXPECT_EQ(desc->Pivot, (Vec2{0.5f, 0.5f}));
 }
 
+TEST(UiLayout, ReadsScrollViewsAndCancelButtonsAndClonesKeepThem) {
+    const auto tree = Json::parse(R"({
+        "name": "PanelMenu",
+        "children": [
+          {"name": "snaper", "size": [600, 800],
+           "scroll": {"axis": "horizontal", "paged": true, "page": 560, "scrollbar": false,
+                      "elastic": false},
+           "children": [{"name": "content"}]},
+          {"name": "list", "scroll": {"scrollbar": true}},
+          {"name": "back", "button": {"cancel": true}},
+          {"name": "start", "button": {}}]
+    })");
+    auto root = LayoutFromJson(tree, "PanelMenu.json");
+    const UiNode* snaper = root->Find("snaper");
+    ASSERT_TRUE(snaper->Scroll);
+    EXPECT_EQ(snaper->Scroll->axis, UiScroll::Axis::Horizontal);
+    EXPECT_TRUE(snaper->Scroll->paged);
+    EXPECT_FLOAT_EQ(snaper->Scroll->pageSize, 560);
+    EXPECT_FALSE(snaper->Scroll->elastic);
+    EXPECT_EQ(snaper->Scroll->Owner(), snaper);
+    EXPECT_EQ(snaper->Scroll->Content(), root->Find("snaper/content"));
+    const UiNode* list = root->Find("list");
+    EXPECT_EQ(list->Scroll->axis, UiScroll::Axis::Vertical) << "the default";
+    EXPECT_TRUE(list->Scroll->scrollBar);
+    EXPECT_TRUE(list->Scroll->elastic);
+    EXPECT_TRUE(root->Find("back")->Button->cancel);
+    EXPECT_FALSE(root->Find("start")->Button->cancel);
+
+    auto copy = root->Clone();
+    EXPECT_EQ(copy->Find("snaper")->Scroll->Owner(), copy->Find("snaper"));
+    EXPECT_EQ(copy->Find("snaper")->Scroll->Content(), copy->Find("snaper/content"));
+    EXPECT_TRUE(copy->Find("back")->Button->cancel);
+}
+
 struct BadLayout {
     const char* json;
     const char* mentions;  // the message must name this (node path, key)
@@ -109,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{R"({"name": "a", "fields": [1, 2]})", "'fields'"},
         BadLayout{R"({"name": "a", "children": {"name": "b"}})", "'children'"},
         BadLayout{R"({"name": "a", "animator": {"speed": 2}})", "animator.speed"},
+        BadLayout{R"({"name": "a", "scroll": {"axis": "diagonal"}})", "scroll.axis"},
+        BadLayout{R"({"name": "a", "scroll": {"elastic": 1}})", "scroll.elastic"},
+        BadLayout{R"({"name": "a", "button": {"cancel": "yes"}})", "'cancel'"},
         BadLayout{R"({"name": "a", "children": [{"size": [1, 1]}]})", "no 'name'"},
         BadLayout{R"([1, 2])", "object"}));
 

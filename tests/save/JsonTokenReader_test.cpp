@@ -107,5 +107,41 @@ TEST(JsonTokenReader, ReadingPastTheEndRaises) {
     EXPECT_THROW(reader.Read(), JsonStreamError);
 }
 
+TEST(JsonTokenReader, RefusesNestingPastTheLimit) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_NO_THROW(JsonTokenReader(nested(64)));
+    try {
+        JsonTokenReader reader(nested(100000));
+        FAIL() << "deep text accepted";
+    } catch (const JsonStreamError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos);
+    }
+}
+
+TEST(JsonTokenReader, KeepsTheTokensBeforeDamageWhenAsked) {
+    JsonTokenReader reader(R"({"a":1,"b":[2,)", JsonTokenReader::Damage::KeepPrefix);
+    EXPECT_TRUE(reader.Damaged());
+    EXPECT_FALSE(reader.RootComplete());
+    EXPECT_EQ(KindsOf(reader),
+              (std::vector<Kind>{Kind::StartObject, Kind::PropertyName, Kind::Integer,
+                                 Kind::PropertyName, Kind::StartArray, Kind::Integer}));
+    // Past the good tokens the damage is what is reported.
+    try {
+        reader.Read();
+        FAIL() << "read past the damage";
+    } catch (const JsonStreamError& e) {
+        EXPECT_NE(std::string(e.what()).find("malformed save text"), std::string::npos);
+    }
+}
+
+TEST(JsonTokenReader, TellsTrailingDamageFromDamageInside) {
+    JsonTokenReader trailing(R"({"a":1}xx)", JsonTokenReader::Damage::KeepPrefix);
+    EXPECT_TRUE(trailing.Damaged());
+    EXPECT_TRUE(trailing.RootComplete());
+    JsonTokenReader whole(R"({"a":1})", JsonTokenReader::Damage::KeepPrefix);
+    EXPECT_FALSE(whole.Damaged());
+    EXPECT_THROW(JsonTokenReader(R"({"a":1}xx)"), JsonStreamError);
+}
+
 }  // namespace
 }  // namespace com::ostrune::fennicrest

@@ -113,7 +113,25 @@ TEST_F(FieldMapTest, MissingFieldLogsErrAndFails) {
     // Written before "charge" was added to the class.
     Charged back;
     EXPECT_THROW(Load(R"({"map":{"count":1,"scale":1.0,"on":false}})", back), JsonStreamError);
-    EXPECT_EQ(Log(), "error:err\n");
+    EXPECT_EQ(Log(), "error:err: persisted field \"charge\" is missing from the save\n");
+}
+
+TEST_F(FieldMapTest, CountersBeyondOneBillionAreDamage) {
+    // One more step of a counter at the integer limit would overflow it.
+    for (const char* value : {"2147483647", "-2147483648", "1000000001", "1e300"}) {
+        Charged back;
+        std::string text = std::string(R"({"map":{"count":)") + value +
+                           R"(,"scale":1.0,"on":false,"charge":1}})";
+        try {
+            Load(text, back);
+            ADD_FAILURE() << value << " was accepted";
+        } catch (const JsonStreamError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"count\""), std::string::npos) << e.what();
+        }
+    }
+    Charged back;
+    Load(R"({"map":{"count":1000000000,"scale":1.0,"on":false,"charge":1}})", back);
+    EXPECT_EQ(back.Count, 1000000000);
 }
 
 TEST_F(FieldMapTest, WrongKindsFail) {

@@ -39,7 +39,7 @@ class ButtonSoundTest : public AudioFixture {
         Input::Instance().ProcessFrame(root.get());
         Scheduler::Instance().Advance(AudioFixture::Frame);
     }
-    void Queue(Input::EventKind kind, Vec2 p) { Input::Instance().Queue({kind, p}); }
+    void Queue(Input::EventKind kind, Vec2 p) { Input::Instance().Queue({kind, p, {}}); }
 
     static constexpr Vec2 Centre{360, 640};
     static constexpr Vec2 Outside{50, 50};
@@ -130,6 +130,19 @@ TEST_F(ButtonSoundTest, EveryButtonClicksWithoutWiring) {
     Queue(Input::EventKind::PointerUp, Centre);
     Frame();
     EXPECT_EQ(Backend().PlayedClips().size(), 1u);
+}
+
+TEST_F(ButtonSoundTest, ADragThatScrollsAListIsNoClick) {
+    root->Scroll.emplace();
+    root->Scroll->Attach(root.get());
+    Queue(Input::EventKind::PointerDown, Centre);
+    Frame();
+    Queue(Input::EventKind::PointerMove, Vec2{Centre.x, Centre.y + 40});
+    Frame();
+    Queue(Input::EventKind::PointerUp, Centre);
+    Frame();
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(Backend().PlayedClips().empty());
 }
 
 TEST_F(ButtonSoundTest, ALayoutGivesAButtonItsOwnClipOrSilence) {

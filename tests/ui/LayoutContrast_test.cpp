@@ -93,7 +93,8 @@ class Faces {
     Faces() {
         Json j = ReadJson(AssetsDir() / "UI" / "UI Atlas.faces.json");
         for (const auto& [name, pair] : j.at("faces").items())
-            _faces[name] = {Hex(pair.at(0).get<std::string>()), Hex(pair.at(1).get<std::string>()), {}};
+            _faces[name] = {
+                Hex(pair.at(0).get<std::string>()), Hex(pair.at(1).get<std::string>()), {}};
     }
     // nullptr for a sprite the sheet lacks. Symbol pictures (numeric names) sit on light tiles.
     const Ground* Find(const std::string& sprite) const {
@@ -119,7 +120,8 @@ class LayoutContrastTest : public ::testing::Test {
     void Walk(const Json& node, const std::string& parent, Ground under) {
         const std::string path =
             (parent.empty() ? "" : parent + "/") + node.value("name", std::string("?"));
-        if (auto image = node.find("image"); image != node.end()) under = Paint(*image, path, under);
+        if (auto image = node.find("image"); image != node.end())
+            under = Paint(*image, path, under);
         if (auto text = node.find("text"); text != node.end()) {
             Check(path, ColorOf(*text), under);
             // Colours the panel switches the label to (the endless sign, say).
@@ -132,8 +134,8 @@ class LayoutContrastTest : public ::testing::Test {
             Color base = ColorOf(*rich);
             Check(path, base, under);
             for (const auto& [style, look] : RichStyles())
-                Check(path + " <style=" + style + ">", {look.color.r, look.color.g, look.color.b, base.a},
-                      under);
+                Check(path + " <style=" + style + ">",
+                      {look.color.r, look.color.g, look.color.b, base.a}, under);
         }
         if (auto children = node.find("children"); children != node.end())
             for (const auto& child : *children) Walk(child, path, under);
@@ -195,7 +197,7 @@ TEST_F(LayoutContrastTest, EveryLayoutTextReadsAgainstWhatItSitsOn) {
 // Designer highlights (<s=N>, rarity names, coin values) appear on the cream popups and cards.
 TEST_F(LayoutContrastTest, RichTextStylesReadOnCream) {
     const std::vector<std::string> cream = {"panel_cream", "popup_frame", "card_frame",
-                                            "panel_mark", "panel_item", "panel_essence"};
+                                            "panel_mark",  "panel_item",  "panel_essence"};
     for (const auto& sprite : cream) {
         const Ground* ground = faces.Find(sprite);
         ASSERT_NE(ground, nullptr) << sprite;

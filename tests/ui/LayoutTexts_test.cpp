@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -29,7 +29,7 @@ Json ReadJson(const fs::path& path) {
 template <class Visit>
 void EachLayoutNode(Visit&& visit) {
     std::function<void(const Json&, const std::string&)> walk = [&](const Json& node,
-                                                                     const std::string& path) {
+                                                                    const std::string& path) {
         visit(node, path);
         if (auto children = node.find("children"); children != node.end())
             for (const auto& child : *children)
@@ -47,7 +47,8 @@ TEST(LayoutTexts, NoLayoutWritesAText) {
     EachLayoutNode([&](const Json& node, const std::string& path) {
         if (auto t = node.find("text"); t != node.end() && !t->value("text", std::string()).empty())
             written.push_back(path + ": " + t->value("text", std::string()));
-        if (auto r = node.find("rich"); r != node.end() && !r->value("markup", std::string()).empty())
+        if (auto r = node.find("rich");
+            r != node.end() && !r->value("markup", std::string()).empty())
             written.push_back(path + ": " + r->value("markup", std::string()));
     });
     for (const auto& w : written)
@@ -74,7 +75,10 @@ TEST(LayoutTexts, EveryNamedTextIsInTheStringTable) {
 class LayoutTextsPanels : public PopupFixture {
   protected:
     LayoutTextsPanels() {
-        tables.String(69, "返回").String(71, "无尽模式").String(72, "无尽的提示").String(73, "取消")
+        tables.String(69, "返回")
+            .String(71, "无尽模式")
+            .String(72, "无尽的提示")
+            .String(73, "取消")
             .String(74, "确定");
     }
 };

@@ -133,8 +133,18 @@ class MenuFixture : public ::testing::Test {
         }
         return done();
     }
-    // One frame: a scene asked for is loaded at its end.
-    void Frame() { app->Step(1); }
+    // One frame; a scene load it started is waited out (the screen fades through black).
+    void Frame() {
+        app->Step(1);
+        app->Settle();
+    }
+    // Lets a scene switch that was asked for happen, and the screen settle after it.
+    void Settle() {
+        app->Settle();
+        app->Step(SettleFrames);
+    }
+    // Frames a new scene may take to come in before it takes presses.
+    static constexpr int SettleFrames = 20;
 
     bool Press(std::string_view path) { return app->Press(path); }
     bool Visible(std::string_view path) {
@@ -173,7 +183,7 @@ class MenuFixture : public ::testing::Test {
         ASSERT_TRUE(Press(std::string(Menu) + "title/buttons/start"));
         while (MenuPanel().CentredPage() < k) ASSERT_TRUE(Press(std::string(Levels) + "next"));
         ASSERT_TRUE(PressNode(PageNode(k, "bt")));
-        Frame();
+        Settle();
         ASSERT_EQ(SceneName(), MainScene::SceneName);
     }
     // Steps until the loop waits for the spin press, closing popups and picking offers on the

@@ -50,14 +50,14 @@ TEST_F(MenuSceneTest, LeavingARunThroughTheOptionsKeepsItForContinue) {
     EXPECT_EQ(Text(std::string(MainPopups) + "PanelOption/frame/confirm/text"), "返回菜单");
     ASSERT_TRUE(Press(std::string(MainPopups) + "PanelOption/frame/confirm"));
     EXPECT_FALSE(Visible(std::string(MainPopups) + "PanelMessage/box")) << "no question asked";
-    Frame();
+    Settle();
     ASSERT_EQ(SceneName(), MenuScene::SceneName);
     EXPECT_TRUE(ArchiveManager::Archive().playing);
     ASSERT_TRUE(Visible(std::string(Menu) + "title/buttons/continue"));
     EXPECT_EQ(Text(std::string(Menu) + "title/buttons/continue/text"), "继续");
 
     ASSERT_TRUE(Press(std::string(Menu) + "title/buttons/continue"));
-    Frame();
+    Settle();
     ASSERT_EQ(SceneName(), MainScene::SceneName);
     ASSERT_TRUE(WaitForSpin());
     EXPECT_EQ(Controller().Turn, turn) << "the stored run goes on where it was left";
@@ -69,11 +69,14 @@ TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
     SpinOnce();
     ASSERT_TRUE(Press(CoinOption));
     ASSERT_TRUE(Press(std::string(MainPopups) + "PanelOption/frame/confirm"));
-    Frame();
+    Settle();
     ASSERT_TRUE(ArchiveManager::Archive().playing);
     // The play scene's analytics went with it; listen again in the menu.
     PlayScreens::Current().Analytics = &analytics;
     analytics.events.clear();
+    auto& trace = ArchiveManager::Archive().levelTraceInfo;
+    trace.levelTime = 500;
+    trace.turn = 7;
 
     StartLevelOnPage(0);
     ASSERT_GE(analytics.events.size(), 2u);
@@ -84,6 +87,9 @@ TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
     ASSERT_TRUE(WaitForSpin());
     EXPECT_EQ(Controller().TaskId, 101);
     EXPECT_EQ(Controller().Turn, 0);
+    EXPECT_LT(ArchiveManager::Archive().levelTraceInfo.levelTime, 500)
+        << "the new attempt's level time does not go on from the abandoned one";
+    EXPECT_EQ(ArchiveManager::Archive().levelTraceInfo.turn, 0);
 }
 
 TEST_F(MenuSceneTest, TheEndOfARunComesBackToTheMenu) {

@@ -12,6 +12,7 @@
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"
 #include "data/GameTables.h"
+#include "data/SymbolTable.h"
 #include "engine/App.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessApp.h"
@@ -370,6 +371,55 @@ TEST_F(PanelDetailSceneTest, TheDetailOpensOverTheBoardAndThePackage) {
     EXPECT_TRUE(book.Root().Active());
     TapNode(book.BackButton());
     EXPECT_FALSE(book.Root().Active());
+}
+
+TEST_F(PanelDetailSceneTest, EscapeClosesTheDetailThenTheListUnderIt) {
+    PanelDetail& detail = *PanelDetail::Instance;
+    PanelPackage& package = *PanelPackage::Instance;
+    TapNode(*app->Find("MainScene/PanelCoin/PanelCoin/bottom/package"));
+    TapNode(*package.List().Pool()[0]);
+    ASSERT_TRUE(detail.Showing());
+    app->PressEscape();
+    app->Step();
+    EXPECT_FALSE(detail.Showing());
+    EXPECT_TRUE(package.Root().Active());
+    app->PressEscape();
+    app->Step();
+    EXPECT_FALSE(package.Root().Active());
+}
+
+TEST_F(PanelDetailSceneTest, TheBookScrollsAndADragOpensNoEntry) {
+    // Every mark booked: every entry opens its page.
+    for (const auto& row : GameTables::Instance().GetTable<SymbolTable>()->Table)
+        if (row.id > 1000 && row.type == 1)
+            ArchiveManager::Archive().bookedSymbols.push_back({row.id, true});
+    PanelBook& book = *PanelBook::Instance;
+    TapNode(*app->Find("MainScene/PanelCoin/PanelCoin/bottom/book"));
+    ASSERT_TRUE(book.Root().Active());
+    UiScroll& scroll = *app->Find("MainScene/Popups/PanelBook/frame/scroll")->Scroll;
+    ASSERT_GT(scroll.MaxOffset(), 0) << "every mark of the table does not fit on one screen";
+
+    const auto r = book.List().Pool()[10]->WorldRect();
+    Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    app->PointerDown(p);
+    app->Step();
+    for (int i = 0; i < 10; ++i) {
+        p.y += 30;
+        app->PointerMove(p);
+        app->Step();
+    }
+    app->PointerUp(p);
+    app->Step(30);
+    EXPECT_GT(scroll.Offset(), 100);
+    EXPECT_FALSE(PanelDetail::Instance->Showing());
+    // An entry the scroll has brought into the middle of the view.
+    const auto view = app->Find("MainScene/Popups/PanelBook/frame/scroll")->WorldRect();
+    const Vec2 middle{view.x + view.w / 2, view.y + view.h / 2};
+    UiNode* entry = FindButtonAt(app->Current()->Root(), middle);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->Parent(), book.List().Root());
+    app->Tap(middle);
+    EXPECT_TRUE(PanelDetail::Instance->Showing()) << "a tap does";
 }
 
 }  // namespace

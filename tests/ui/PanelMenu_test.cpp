@@ -59,7 +59,7 @@ TEST_F(PanelMenuTest, AFreshInstallShowsOnlyTheFirstLevelOpen) {
         EXPECT_EQ(PageNode(k, "head").Image->sprite, "dark_" + std::to_string(k + 1));
         EXPECT_EQ(PageText(k, "height"), "身高：???cm");
         EXPECT_EQ(PageText(k, "weight"), "体重：??kg");
-        EXPECT_EQ(PageText(k, "3d"), "三围：??/??/??");
+        EXPECT_EQ(PageText(k, "3d"), "三围：\?\?/\?\?/\?\?");
         EXPECT_EQ(PageNode(k, "desc").Rich->markup, "");
     }
 }
@@ -144,6 +144,31 @@ TEST_F(PanelMenuTest, ThePresetGuestAccountOpensEveryLevel) {
     EXPECT_EQ(PageText(3, "name"), "青岚");
 }
 
+TEST_F(PanelMenuTest, ASwipeTurnsThePageAndTheControlsFollow) {
+    StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
+    Launch();
+    OpenChoice();
+    auto view = app->Find(std::string(Levels) + "view")->WorldRect();
+    const float y = view.y + view.h / 2;
+    app->Drag({view.x + view.w * 0.8f, y}, {view.x + view.w * 0.2f, y});
+    app->Step(30);
+    EXPECT_EQ(MenuPanel().CentredPage(), 1);
+    EXPECT_TRUE(Visible(std::string(Levels) + "prev"));
+    EXPECT_TRUE(Visible(std::string(Levels) + "next"));
+    app->Drag({view.x + view.w * 0.2f, y}, {view.x + view.w * 0.8f, y});
+    app->Step(30);
+    EXPECT_EQ(MenuPanel().CentredPage(), 0);
+    EXPECT_FALSE(Visible(std::string(Levels) + "prev"));
+}
+
+TEST_F(PanelMenuTest, EscapeClosesTheLevelChoice) {
+    Launch();
+    OpenChoice();
+    app->PressEscape();
+    EXPECT_FALSE(Visible(std::string(Menu) + "levels"));
+    EXPECT_EQ(SceneName(), MenuScene::SceneName);
+}
+
 TEST_F(PanelMenuTest, ButtonsClickUnderTheFinger) {
     StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
     Launch();
@@ -159,6 +184,7 @@ TEST_F(PanelMenuTest, ButtonsClickUnderTheFinger) {
     ASSERT_TRUE(Visible(std::string(Menu) + "levels"));
     EXPECT_TRUE(tap(MenuPanel().NextButton()));
     EXPECT_EQ(MenuPanel().CentredPage(), 1);
+    app->Step(30);  // the view eases onto the page
     // A page made from the template clicks as well.
     EXPECT_TRUE(tap(PageNode(1, "bt")));
 }

@@ -103,6 +103,24 @@ TEST_F(PanelOptionTest, FastPlayChosenInTheMenuAppliesToTheNextRun) {
     EXPECT_DOUBLE_EQ(Scheduler::Instance().TimeScale(), 2);
 }
 
+TEST_F(PanelOptionTest, EscapeClosesTheOptions) {
+    Launch();
+    OpenFromMenu();
+    app->PressEscape();
+    EXPECT_FALSE(Visible(popups + "PanelOption"));
+    app->PressEscape();
+    EXPECT_EQ(SceneName(), MenuScene::SceneName) << "the title screen has nothing to close";
+    EXPECT_TRUE(Visible(std::string(Menu) + "title/buttons/start"));
+}
+
+TEST_F(PanelOptionTest, EscapeDuringPlayClosesTheOptions) {
+    Launch();
+    OpenFromPlay();
+    app->PressEscape();
+    EXPECT_FALSE(Visible(popups + "PanelOption"));
+    EXPECT_EQ(SceneName(), MainScene::SceneName);
+}
+
 TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
     StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
     Launch();
@@ -124,7 +142,7 @@ TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
 
     ASSERT_TRUE(Press(At("confirm")));
     ASSERT_TRUE(Press(box + "/content/yes"));
-    app->Step(1);
+    Settle();
     EXPECT_EQ(menuStarts(), 2) << "the menu opens anew";
     EXPECT_EQ(SceneName(), MenuScene::SceneName);
     EXPECT_EQ(ArchiveManager::Archive().unlockLevels, std::vector<int>{1});

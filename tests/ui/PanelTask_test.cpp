@@ -111,6 +111,12 @@ TEST_F(PanelTaskTest, ALoneTokenGrantSitsInTheMiddle) {
     EXPECT_NEAR(CentreX(RerollGroup), CentreX("PanelTask/frame"), 0.5f);
 }
 
+TEST_F(PanelTaskTest, EscapeAnswersWithOk) {
+    Open(201);
+    panel->PopUp(State::Review);
+    EXPECT_EQ(FindCancelButton(Screen()), Screen().Find(Ok));
+}
+
 TEST_F(PanelTaskTest, OkPlaysOnlyThePopupsOwnClip) {
     Open(201);
     panel->PopUp(State::Review);

@@ -155,6 +155,12 @@ TEST_F(PanelWinTest, TheTitleAndTheButtonsOfferedSitInTheMiddle) {
     }
 }
 
+TEST_F(PanelWinTest, EscapeTakesTheWayOut) {
+    Open(101, 1);
+    Popup(false);
+    EXPECT_EQ(FindCancelButton(Screen()), Screen().Find(Close));
+}
+
 TEST_F(PanelWinTest, ATapOnAButtonClicksAndAnswers) {
     Open(102, 1);
     Popup(true);

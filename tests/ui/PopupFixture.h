@@ -94,8 +94,8 @@ class PopupFixture : public PanelFixture {
         auto r = node.WorldRect();
         const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
         auto& input = Input::Instance();
-        input.Queue({Input::EventKind::PointerDown, centre});
-        input.Queue({Input::EventKind::PointerUp, centre});
+        input.Queue({Input::EventKind::PointerDown, centre, {}});
+        input.Queue({Input::EventKind::PointerUp, centre, {}});
         input.ProcessFrame(&Screen());
         Frames();
     }

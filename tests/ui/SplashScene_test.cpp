@@ -16,6 +16,7 @@
 #include "services/ScriptedSdks.h"
 #include "services/TapTapManager.h"
 #include "ui/GameInitializer.h"
+#include "ui/MainScene.h"
 #include "ui/PanelLogin.h"
 #include "ui/SplashScene.h"
 
@@ -158,7 +159,7 @@ TEST_F(SplashSceneTest, ReturningAfterLogoutSkipsTheServicesButBeginsThePageAgai
 
 TEST_F(SplashSceneTest, OpeningAnotherSceneFirstForwardsToTheStartScreen) {
     Open("main");
-    app->Step(3);
+    ASSERT_TRUE(app->Settle());  // scenes load through a fade
     EXPECT_EQ(Current(), "splash");
 }
 
@@ -169,7 +170,7 @@ TEST_F(SplashSceneTest, AnInteractiveTapTapLoginPassedByTheKitRegisters) {
     sdk->LoginSucceeds(TapTapUser{"tap-9", {{"nickname", "小狐"}}});
     ASSERT_TRUE(sdk->kitMessage);
     sdk->kitMessage(TapTapManager::AntiAddictionPassCode, "ok");
-    app->Step(3);
+    ASSERT_TRUE(app->Settle());  // the menu loads through a fade
     EXPECT_EQ(Current(), "menu");
     EXPECT_EQ(PanelLogin::LoginNickName, "小狐");
     EXPECT_EQ(Count("OnRegistSuccess"), 1);
@@ -180,7 +181,7 @@ TEST_F(SplashSceneTest, ARefusedTapTapLoginLeavesTheButtons) {
     app->Step(30);
     ASSERT_TRUE(app->Press(TapTap));
     sdk->LoginFails(TapTapManager::LoginCanceledCode, "closed");
-    app->Step(3);
+    app->Settle();
     EXPECT_EQ(Current(), "splash");
     EXPECT_TRUE(Visible(Guest));
     EXPECT_EQ(Count("OnLoginFail"), 1);
@@ -200,7 +201,7 @@ TEST_F(SplashSceneTest, ThePresetAccountNeedsNoVerificationAndUnlocksEverything)
     app->Step();
     ASSERT_TRUE(app->Press("SplashScene/Popups/PanelLogin/PanelLogin/frame/input/submit"));
     EXPECT_FALSE(SplashScene::Instance->Login().Requesting()) << "no request is sent";
-    app->Step(3);
+    ASSERT_TRUE(app->Settle());  // the menu loads through a fade
     EXPECT_EQ(Current(), "menu");
     EXPECT_TRUE(PanelLogin::Shigmma());
     EXPECT_EQ(PanelLogin::NativeAccount(), "guest_fennicrest_qa");

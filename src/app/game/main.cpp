@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         int exitCode = 0;
         MainScene::Options scene;
         scene.tablesDir = args.tables;
+        scene.backgroundSaves = !args.headless;
         SplashScene::Options splash;
         splash.tablesDir = args.tables;
         splash.autoplay = args.autoplayOn;

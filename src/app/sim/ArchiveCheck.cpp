@@ -18,7 +18,7 @@ using Outcome = ArchiveManager::LoadOutcome;
 constexpr int MaxResumeFrames = 10000;
 
 // The stored run, resumed on headless screens: empty when it plays, else why it does not.
-std::string ResumeStoredRun() {
+std::string ResumeStoredRun(int spins) {
     Scheduler& scheduler = Scheduler::Instance();
     scheduler.StopAll();
     scheduler.ClearLastError();
@@ -29,10 +29,17 @@ std::string ResumeStoredRun() {
     {
         GameSession session;
         session.Start();
+        int pressed = 0;
         for (int frame = 0; frame < MaxResumeFrames; ++frame) {
             if (ArchiveManager::LastLoadOutcome() != Outcome::Loaded) break;
-            if (session.Controller.StepSaves() > 0 || session.Controller.WaitingForSpin()) break;
             if (scheduler.LastError() || scheduler.Idle()) break;
+            if (session.Controller.WaitingForSpin()) {
+                if (pressed == spins) break;
+                session.Controller.Spin();
+                ++pressed;
+            } else if (spins == 0 && session.Controller.StepSaves() > 0) {
+                break;
+            }
             scheduler.Advance(1.0 / 60.0);
         }
         if (ArchiveManager::LastLoadOutcome() != Outcome::Loaded)
@@ -49,7 +56,7 @@ std::string ResumeStoredRun() {
 
 }  // namespace
 
-ArchiveCheck ArchiveCheck::Run(const std::string& text) {
+ArchiveCheck ArchiveCheck::Run(const std::string& text, int spins) {
     ArchiveCheck check;
     ArchiveManager::Shutdown();
     ArchiveManager::InitializeFromText(text);
@@ -80,7 +87,7 @@ ArchiveCheck ArchiveCheck::Run(const std::string& text) {
             break;
     }
     if (outcome == Outcome::Loaded && playing) {
-        std::string failure = ResumeStoredRun();
+        std::string failure = ResumeStoredRun(spins);
         if (!failure.empty()) {
             check.result = "run-lost";
             check.error = failure;

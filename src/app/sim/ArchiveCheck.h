@@ -15,7 +15,8 @@ struct ArchiveCheck {
     std::string error;
     nlohmann::ordered_json report;
 
-    static ArchiveCheck Run(const std::string& text);
+    // `spins`: spins to play after the resume (the fuzz target plays one).
+    static ArchiveCheck Run(const std::string& text, int spins = 0);
     bool Ok() const { return result == "loaded"; }
 };
 

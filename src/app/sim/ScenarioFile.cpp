@@ -77,7 +77,7 @@ ScenarioFile ScenarioFile::Parse(std::string_view text) {
     ordered_json j;
     try {
         j = ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("the scenario is not valid JSON: ") + e.what());
     }
     return FromJson(j);

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/Assets.h"
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
@@ -32,7 +34,7 @@ HeadlessApp::~HeadlessApp() {
 }
 
 void HeadlessApp::Start(const std::string& scene) {
-    SceneManager::Instance().LoadScene(scene);
+    SceneManager::Instance().LoadSceneAtOnce(scene);
     SceneManager::Instance().EndOfFrame();
     Lay();
 }
@@ -44,6 +46,14 @@ void HeadlessApp::Step(int frames, double dt) {
         FrameLoop::EndFrame();
     }
     Lay();
+}
+
+bool HeadlessApp::Settle(int maxFrames, double dt) {
+    auto& scenes = SceneManager::Instance();
+    for (int i = 0; i < maxFrames && (scenes.Fading() || !scenes.PendingName().empty()); ++i) {
+        Step(1, dt);
+    }
+    return !scenes.Fading() && scenes.PendingName().empty();
 }
 
 void HeadlessApp::Lay() {
@@ -58,6 +68,10 @@ bool HeadlessApp::Press(std::string_view path) {
     }
     if (!node->Button) {
         spdlog::warn("Press: \"{}\" has no button", path);
+        return false;
+    }
+    if (Input::Instance().Blocked()) {
+        spdlog::info("Press: \"{}\" while the screen fades", path);
         return false;
     }
     if (!PressNode(*node)) {
@@ -83,6 +97,19 @@ void HeadlessApp::Tap(Vec2 p) {
     PointerDown(p);
     PointerUp(p);
     Step();
+}
+
+void HeadlessApp::Drag(Vec2 from, Vec2 to, int frames) {
+    frames = std::max(frames, 1);
+    PointerDown(from);
+    Step();
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / frames;
+        const Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        PointerMove(at);
+        if (i == frames) PointerUp(at);
+        Step();
+    }
 }
 
 void HeadlessApp::PressSpace() {

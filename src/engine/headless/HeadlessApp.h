@@ -27,9 +27,13 @@ class HeadlessApp {
     void Start(const std::string& scene);
     // Runs frames of `dt` real seconds each (times the options' time scale).
     void Step(int frames = 1, double dt = 1.0 / 60.0);
+    // Steps frames until no scene switch or fade is under way, at most `maxFrames`; true when
+    // the screen has settled (a LoadScene then takes about 0.4 s of frames).
+    bool Settle(int maxFrames = 240, double dt = 1.0 / 60.0);
 
     // Presses the button at a node path under the current scene root, as a player would: only
-    // when it is active in the hierarchy and interactable. False (logged) otherwise.
+    // when it is active in the hierarchy and interactable, and not while the screen fades.
+    // False (logged) otherwise.
     bool Press(std::string_view path);
     // Pointer events at a logical point, applied at the next Step.
     void PointerDown(Vec2 p);
@@ -37,6 +41,10 @@ class HeadlessApp {
     void PointerUp(Vec2 p);
     // Down and up at one point, then one frame.
     void Tap(Vec2 p);
+    // A drag from `from` to `to`: the press, then `frames` frames of even pointer moves, released
+    // with the last one.
+    void Drag(Vec2 from, Vec2 to, int frames = 6);
+    // The keys, at once (as the window's key events would in the next frame).
     void PressSpace();
     void PressEscape();
     // Focuses the text field at a node path as a tap would (false when it cannot take the

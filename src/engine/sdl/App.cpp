@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -259,7 +260,7 @@ void Pace(const AppOptions& options, bool drawn, Clock::time_point frameStart) {
 
 int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
     auto& scenes = SceneManager::Instance();
-    scenes.LoadScene(options.firstScene);
+    scenes.LoadSceneAtOnce(options.firstScene);
     scenes.EndOfFrame();
     if (!scenes.Current()) {
         spdlog::error("The first scene \"{}\" did not load", options.firstScene);
@@ -294,7 +295,11 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
         const auto drawStart = Clock::now();
         const Viewport viewport = w.Fit();
         Scene* scene = scenes.Current();
-        const std::uint64_t print = scene ? w.ui->Fingerprint(scene->Root(), viewport) : 0;
+        const float fade = scenes.FadeAlpha();
+        std::uint32_t fadeBits = 0;
+        std::memcpy(&fadeBits, &fade, sizeof fadeBits);
+        const std::uint64_t print =
+            (scene ? w.ui->Fingerprint(scene->Root(), viewport) : 0) ^ fadeBits;
         const bool draw = capturing || w.damaged || print != w.shown;
         if (draw) {
             SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
@@ -304,6 +309,7 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
                                    LogicalWidth * viewport.scale, LogicalHeight * viewport.scale};
             SDL_RenderFillRectF(w.renderer, &screen);
             if (scene) w.ui->Draw(scene->Root(), viewport);
+            w.ui->DrawFade(fade, viewport);
             w.shown = print;
             w.damaged = false;
             ++stats.drawn;
@@ -325,6 +331,14 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
             stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
             spdlog::info("First frame after {:.1f} ms", stats.firstFrameMs);
         }
+        if (Scene* scene = scenes.Current(); scene && scenes.FadeAlpha() <= 0) {
+            // The first frame each screen is shown in full, counted from the process start.
+            auto& shown = stats.sceneFirstFrames;
+            const std::string name = scene->Name();
+            if (shown.empty() || std::none_of(shown.begin(), shown.end(),
+                                              [&](const auto& s) { return s.first == name; }))
+                shown.emplace_back(name, Milliseconds(Clock::now() - ProcessStart));
+        }
         FrameLoop::EndFrame();
         w.texts->EndFrame();
         ++frame;
@@ -335,7 +349,7 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
         }
         // A scene switched at the end of the frame shows at once.
         if (scenes.Current() != scene) w.damaged = true;
-        Pace(options, draw || w.damaged, workStart);
+        Pace(options, draw || w.damaged || scenes.Fading(), workStart);
     }
     stats.frames = static_cast<int>(work.size());
     stats.medianMs = Percentile(work, 0.5);
@@ -421,6 +435,8 @@ int App::Run(const AppOptions& options) {
         std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", _stats.medianMs,
                     _stats.p99Ms, _stats.frames);
         std::printf("frames drawn: %d (unchanged frames are not drawn again)\n", _stats.drawn);
+        for (const auto& [scene, ms] : _stats.sceneFirstFrames)
+            std::printf("first frame of \"%s\": %.1f ms\n", scene.c_str(), ms);
         std::fflush(stdout);
     }
     return exitCode;

@@ -102,6 +102,12 @@ void SdlUiRenderer::Walk(UiNode& root, const Viewport& viewport) {
     SetClip(nullptr);
 }
 
+void SdlUiRenderer::DrawFade(float alpha, const Viewport& viewport) {
+    if (alpha <= 0) return;
+    _viewport = viewport;
+    Quad(nullptr, nullptr, Affine{}, ScreenRect, {0, 0, 0, 1}, std::min(alpha, 1.0f));
+}
+
 float SdlUiRenderer::PixelScale(const Affine& m) const {
     return std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * _viewport.scale;
 }
@@ -133,7 +139,7 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     if (node.Children().empty()) return;
 
     bool clipped = false;
-    if (node.ClipChildren) {
+    if (node.ClipChildren || node.Scroll) {
         const Vec2 corners[4] = {toWorld.Apply({bounds.x, bounds.y}),
                                  toWorld.Apply({bounds.x + bounds.w, bounds.y}),
                                  toWorld.Apply({bounds.x, bounds.y + bounds.h}),
@@ -155,11 +161,44 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
         SetClip(&inside);
         clipped = true;
     }
-    for (const auto& child : node.Children()) DrawNode(*child, toWorld, bounds, a);
+    // The rows or pages of a scroll view that lie outside it are not drawn at all.
+    const UiNode* parent = node.Parent();
+    const bool cull = parent && parent->Scroll && parent->Scroll->Content() == &node;
+    for (const auto& child : node.Children()) {
+        if (cull && OutsideClip(*child, toWorld, bounds)) continue;
+        DrawNode(*child, toWorld, bounds, a);
+    }
+    LocalRect thumb;
+    if (node.Scroll && node.Scroll->ScrollBarThumb(thumb)) {
+        Quad(nullptr, nullptr, toWorld, thumb, {0.55f, 0.55f, 0.6f, 0.85f}, a);
+    }
     if (clipped) {
         _clips.pop_back();
         SetClip(&_clips.back());
     }
+}
+
+bool SdlUiRenderer::OutsideClip(const UiNode& node, const Affine& parentToWorld,
+                                const LocalRect& parentBounds) const {
+    // Decorations may reach a little past their row.
+    constexpr float Margin = 32;
+    if (!node.Active()) return true;
+    const LocalRect r = BoundsIn(node, parentBounds);
+    const Affine m = parentToWorld * ToParent(node, parentBounds, true);
+    const Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}),
+                             m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h})};
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vec2& c : corners) {
+        const SDL_FPoint p = _viewport.ToPixels(c);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const float margin = Margin * _viewport.scale;
+    const SDL_Rect& clip = _clips.back();
+    return maxX < clip.x - margin || minX > clip.x + clip.w + margin || maxY < clip.y - margin ||
+           minY > clip.y + clip.h + margin;
 }
 
 void SdlUiRenderer::DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds,

@@ -49,6 +49,8 @@ class SdlUiRenderer {
     // A digest of everything Draw would put on screen, drawing nothing: equal digests mean
     // equal frames, so an unchanged frame need not be drawn again.
     std::uint64_t Fingerprint(UiNode& root, const Viewport& viewport);
+    // Black over the whole logical screen at `alpha` (the scene fade).
+    void DrawFade(float alpha, const Viewport& viewport);
 
   private:
     void Walk(UiNode& root, const Viewport& viewport);
@@ -56,6 +58,9 @@ class SdlUiRenderer {
     void Mix(std::uint64_t value);
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
                   float alpha);
+    // The node's rect (with a margin) misses the current clip rect.
+    bool OutsideClip(const UiNode& node, const Affine& parentToWorld,
+                     const LocalRect& parentBounds) const;
     void DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
     void DrawSprite(const std::string& sprite, Color color, bool preserveAspect, bool sliced,
                     const Affine& toWorld, const LocalRect& rect, float alpha);

@@ -9,6 +9,8 @@ namespace com::ostrune::fennicrest {
 class UiButton {
   public:
     bool interactable = true;
+    // A close, back or skip button: Escape presses the front-most uncovered one.
+    bool cancel = false;
 
     void AddHandler(std::function<void()> f);
     void ClearHandlers() { _handlers.clear(); }

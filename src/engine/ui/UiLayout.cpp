@@ -225,6 +225,8 @@ class Reader {
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (it.key() == "interactable")
                 button.interactable = ReadBool(*it, path, it.key());
+            else if (it.key() == "cancel")
+                button.cancel = ReadBool(*it, path, it.key());
             else
                 Fail(path, fmt::format("unknown key 'button.{}'", it.key()));
         }
@@ -257,6 +259,8 @@ class Reader {
                 scroll.pageSize = it->get<float>();
             } else if (key == "scrollbar") {
                 scroll.scrollBar = ReadBool(*it, path, "scroll.scrollbar");
+            } else if (key == "elastic") {
+                scroll.elastic = ReadBool(*it, path, "scroll.elastic");
             } else {
                 Fail(path, fmt::format("unknown key 'scroll.{}'", key));
             }

@@ -123,6 +123,7 @@ UiNodePtr UiNode::CloneInto(UiNode* parent) const {
     if (Button) {
         copy->Button.emplace();
         copy->Button->interactable = Button->interactable;
+        copy->Button->cancel = Button->cancel;
     }
     if (Animator) copy->Animator.emplace();
     if (TextInput) {

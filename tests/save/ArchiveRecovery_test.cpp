@@ -1,0 +1,224 @@
+// What the archive keeps when its file is damaged, unreadable or written on a thread of its own.
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/GameSession.h"
+#include "core/HeadlessScreens.h"
+#include "data/GameTables.h"
+#include "engine/Preferences.h"
+#include "engine/Scheduler.h"
+#include "save/ArchiveManager.h"
+
+namespace com::ostrune::fennicrest {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = ArchiveManager::LoadOutcome;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Offers fail while `failOffers` is set: a fault in the first steps of a resumed run.
+class FailingScreens : public HeadlessScreens {
+  public:
+    bool failOffers = false;
+    Routine ProcessChoose(DealRequest& request,
+                          std::function<void(DealRequest&)> onReroll) override {
+        if (failOffers) {
+            failOffers = false;
+            throw std::runtime_error("the offer cannot be shown");
+        }
+        return HeadlessScreens::ProcessChoose(request, std::move(onReroll));
+    }
+};
+
+class ArchiveRecovery : public ::testing::Test {
+  protected:
+    fs::path dir;
+    std::ostringstream log;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    FailingScreens screens;
+    std::unique_ptr<GameSession> session;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("fennicrest-recovery-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+        spdlog::default_logger()->sinks().push_back(sink);
+        GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
+        Preferences::Instance().SetInt("ShowAnimation", 0);
+        ArchiveManager::Shutdown();
+    }
+    void TearDown() override {
+        session.reset();
+        Scheduler::Instance().StopAll();
+        Scheduler::Instance().ClearLastError();
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        ArchiveManager::Shutdown();
+        std::error_code ec;
+        fs::permissions(dir / "archive.sav", fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    fs::path File() const { return dir / "archive.sav"; }
+    // A real archive of a run in progress (task 101, turn 3), with a second level unlocked.
+    static std::string StoredRun() {
+        std::string text = ReadText(fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" / "corpus" /
+                                    "archive" / "mid-run.sav");
+        return Replaced(text, "\"unlock\":[1]", "\"unlock\":[1,2]");
+    }
+    void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
+    void StartScene() {
+        screens.Install();
+        session = std::make_unique<GameSession>();
+        session->Start();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Scheduler::Instance().Advance(1.0 / 60.0);
+    }
+};
+
+TEST_F(ArchiveRecovery, ADamagedRunCostsOnlyTheRunAndIsKeptAside) {
+    std::string text = StoredRun();
+    std::string damaged = text.substr(0, text.find("\"gameSlot\"") + 25);
+    Write(damaged);
+    ArchiveManager::Initialize(dir);
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::RunDropped);
+    auto& ar = ArchiveManager::Archive();
+    EXPECT_EQ(ar.unlockLevels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ar.bookedSymbols.size(), 2u);
+    EXPECT_FALSE(ar.playing);
+    EXPECT_EQ(ReadText(dir / "archive.sav.bad"), damaged);
+    EXPECT_NE(log.str().find("Error loading the stored run!"), std::string::npos);
+}
+
+TEST_F(ArchiveRecovery, AStoredRunThatDoesNotFitStartsANewRunWhole) {
+    // Task 110 is no task of the table; money 22, turn 3 and step 4 must not carry over.
+    Write(Replaced(StoredRun(), "\"task\":101", "\"task\":110"));
+    ArchiveManager::Initialize(dir);
+    ASSERT_TRUE(ArchiveManager::Archive().playing);  // the start-up load does not read the run
+    StartScene();
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::RunDropped);
+    EXPECT_NE(ArchiveManager::LastLoadError().find("task 110"), std::string::npos);
+    auto& c = session->Controller;
+    EXPECT_EQ(c.TaskId, 101);
+    EXPECT_EQ(c.Money, 0);
+    EXPECT_EQ(c.Turn, 0);
+    EXPECT_EQ(c.Step, GameController::TaskBegin);
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(fs::exists(dir / "archive.sav.bad"));
+    Frames(5);
+    EXPECT_TRUE(c.WaitingForSpin());  // step 0 ran: the task began
+}
+
+TEST_F(ArchiveRecovery, AFailureRightAfterTheResumeCountsAsAFailedLoad) {
+    // A pending offer is shown before the loop saves any step.
+    Write(Replaced(StoredRun(), "\"req\":[]",
+                   "\"req\":[{\"symbolType\":1,\"forced\":false,\"optionCount\":3,"
+                   "\"includes\":null,\"excludes\":null,\"optionWeights\":null,"
+                   "\"options\":null,\"result\":0}]"));
+    ArchiveManager::Initialize(dir);
+    screens.failOffers = true;
+    StartScene();
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Loaded);
+    Frames(5);
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::RunDropped);
+    EXPECT_FALSE(Scheduler::Instance().LastError());
+    auto& c = session->Controller;
+    EXPECT_EQ(c.TaskId, 101);
+    EXPECT_EQ(c.Turn, 0);
+    EXPECT_TRUE(c.WaitingForSpin());
+    EXPECT_TRUE(ArchiveManager::Archive().playing);
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(fs::exists(dir / "archive.sav.bad"));
+}
+
+TEST_F(ArchiveRecovery, AFailureLaterInTheRunIsNotTakenForADamagedArchive) {
+    ArchiveManager::Initialize(dir);
+    StartScene();
+    Frames(5);
+    ASSERT_TRUE(session->Controller.WaitingForSpin());
+    screens.failOffers = true;  // the turn offer after the first spin fails
+    session->Controller.Spin();
+    Frames(5);
+    ASSERT_TRUE(Scheduler::Instance().LastError());
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::NoFile);
+}
+
+TEST_F(ArchiveRecovery, AnArchiveThatCannotBeReadIsNeverOverwritten) {
+    fs::create_directories(File());  // exists, but is no file to read
+    ArchiveManager::Initialize(dir);
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Unreadable);
+    EXPECT_NE(log.str().find("cannot be read"), std::string::npos);
+    ArchiveManager::Archive().unlockLevels.push_back(2);
+    ArchiveManager::Save();
+    EXPECT_TRUE(fs::is_directory(File()));
+    // The session goes on from memory: the game scene's load finds what was saved.
+    EXPECT_EQ(ArchiveManager::Load(), Outcome::Loaded);
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ArchiveRecovery, AnArchiveWithoutReadPermissionIsKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    Write(StoredRun());
+    fs::permissions(File(), fs::perms::none);
+    ArchiveManager::Initialize(dir);
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Unreadable);
+    ArchiveManager::Save();
+    fs::permissions(File(), fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(ReadText(File()), StoredRun());
+}
+
+TEST_F(ArchiveRecovery, BackgroundWritesLandWholeAndTheLatestWins) {
+    ArchiveManager::Initialize(dir);
+    ArchiveManager::SetBackgroundWrites(true);
+    for (int level = 2; level <= 40; ++level) {
+        ArchiveManager::Archive().unlockLevels.push_back(level);
+        ArchiveManager::Save();
+    }
+    ArchiveManager::Flush();
+    EXPECT_EQ(ReadText(File()), ArchiveManager::LastSavedText());
+    EXPECT_FALSE(fs::exists(dir / "archive.sav.tmp"));
+    // The last save before the end still reaches the disk.
+    ArchiveManager::Archive().level = 7;
+    ArchiveManager::Save();
+    std::string last = ArchiveManager::LastSavedText();
+    ArchiveManager::Shutdown();
+    EXPECT_EQ(ReadText(File()), last);
+    ArchiveManager::Initialize(dir);
+    EXPECT_EQ(ArchiveManager::Archive().level, 7);
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels.size(), 40u);
+}
+
+TEST_F(ArchiveRecovery, ALoadReadsWhatTheWriterStillHolds) {
+    ArchiveManager::Initialize(dir);
+    ArchiveManager::SetBackgroundWrites(true);
+    ArchiveManager::Archive().level = 3;
+    ArchiveManager::Save();
+    ArchiveManager::Archive().level = 1;
+    EXPECT_EQ(ArchiveManager::Load(), Outcome::Loaded);
+    EXPECT_EQ(ArchiveManager::Archive().level, 3);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest
