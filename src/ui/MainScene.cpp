@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
+#include "core/PlayScreens.h"
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/BgmPlayer.h"
@@ -202,7 +203,7 @@ void MainScene::OnExit() {
     _task.reset();
     _choose.reset();
     Offstage().Install();
-    AnalyticsManager::Install();
+    PlayScreens::Current().Analytics = &AnalyticsManager::Instance();
 }
 
 void MainScene::Update(double dt) {
