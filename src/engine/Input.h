@@ -15,7 +15,16 @@ class UiNode;
 // a press and release over the same button into a press of that button.
 class Input {
   public:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, Space, Escape, Text, Compose, Edit };
+    enum class EventKind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Space,
+        Escape,
+        Text,
+        Compose,
+        Edit
+    };
     struct Event {
         EventKind kind;
         Vec2 position;

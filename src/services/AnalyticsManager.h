@@ -64,7 +64,6 @@ class AnalyticsManager : public IAnalytics {
     // Told of every hook call, in memory only (nothing is delivered anywhere).
     std::function<void(const Event&)> Observer;
 
-
   private:
     AnalyticsManager() = default;
     // The running game's money, level time, marks, task and tokens into the archive's level

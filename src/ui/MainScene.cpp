@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/GameSession.h"
+#include "core/PlayScreens.h"
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
 #include "data/LevelTable.h"
@@ -10,7 +11,6 @@
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
-#include "core/PlayScreens.h"
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/BgmPlayer.h"
@@ -208,8 +208,7 @@ void MainScene::OnExit() {
 
 void MainScene::Update(double dt) {
     if (!_slotMachine) return;  // forwarded to the start screen
-    if (_session)
-        _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
+    if (_session) _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
     if (_options.autoplay) {
         Autoplay::UpdatePopups(dt, _options.policy, _options.autoplayPause);
         UpdateAutoplay(dt);

@@ -58,7 +58,6 @@ class PanelCoin : public IPanelCoin {
     void SetPackagePanel(UiNode* panel) { _panelPackage = panel; }
     void SetItemPanel(UiNode* panel) { _panelItem = panel; }
 
-
   private:
     Routine ProcessFly(UiNode& label, double coin);
     void OnPackageClick();

@@ -120,8 +120,8 @@ TEST_F(FieldMapTest, CountersBeyondOneBillionAreDamage) {
     // One more step of a counter at the integer limit would overflow it.
     for (const char* value : {"2147483647", "-2147483648", "1000000001", "1e300"}) {
         Charged back;
-        std::string text = std::string(R"({"map":{"count":)") + value +
-                           R"(,"scale":1.0,"on":false,"charge":1}})";
+        std::string text =
+            std::string(R"({"map":{"count":)") + value + R"(,"scale":1.0,"on":false,"charge":1}})";
         try {
             Load(text, back);
             ADD_FAILURE() << value << " was accepted";

@@ -5,8 +5,8 @@
 
 #include "core/Dealer.h"
 #include "core/GameController.h"
-#include "save/ArchiveManager.h"
 #include "core/PlayScreens.h"
+#include "save/ArchiveManager.h"
 #include "services/AnalyticsManager.h"
 #include "ui/PanelChoose.h"
 #include "ui/PopupFixture.h"

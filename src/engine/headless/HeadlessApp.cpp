@@ -7,9 +7,9 @@
 #include "engine/Assets.h"
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
-#include "engine/TextFocus.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextFocus.h"
 #include "engine/ui/UiNode.h"
 
 namespace com::ostrune::fennicrest {
@@ -122,8 +122,7 @@ void HeadlessApp::PressEscape() {
 
 bool HeadlessApp::TypeInto(std::string_view path, std::string_view utf8) {
     UiNode* node = Find(path);
-    if (!node || !node->TextInput || !node->ActiveInHierarchy() ||
-        !node->TextInput->interactable) {
+    if (!node || !node->TextInput || !node->ActiveInHierarchy() || !node->TextInput->interactable) {
         spdlog::warn("TypeInto: \"{}\" is no text field that can take the focus", path);
         return false;
     }
