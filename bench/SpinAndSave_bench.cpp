@@ -1,8 +1,10 @@
-// Speed of the two hot paths: resolving a full board's spin, and a mid-run archive round trip.
+// Speed of the hot paths on a full board: a spin in its stages (placement, resolution, both),
+// and a mid-run archive saved and loaded. Each reports its allocations per iteration.
 #include <benchmark/benchmark.h>
 
 #include <optional>
 
+#include "AllocationCounter.h"
 #include "core/SpinScenario.h"
 #include "core/ValueCalculator.h"
 #include "data/GameTables.h"
@@ -54,22 +56,99 @@ void BM_SpinFullBoard(benchmark::State& state) {
     BenchWorld world;
     SpinScenario scenario;
     const SpinScenario::Setup setup = FullBoard();
+    bench::AllocationMeter allocations;
     for (auto _ : state) {
         state.PauseTiming();
         scenario.Begin(setup);
         state.ResumeTiming();
+        allocations.Start();
         scenario.RunSpin();
+        allocations.Stop();
         benchmark::DoNotOptimize(ValueCalculator::Instance().Money);
     }
+    state.counters["allocs"] = allocations.PerSample();
 }
 BENCHMARK(BM_SpinFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The marks dealt onto the cells, nothing resolved.
+void BM_SpinPlacement(benchmark::State& state) {
+    BenchWorld world;
+    SpinScenario scenario;
+    scenario.Begin(FullBoard());
+    bench::AllocationMeter allocations;
+    for (auto _ : state) {
+        allocations.Start();
+        scenario.Session().Slot.Spin();
+        allocations.Stop();
+    }
+    state.counters["allocs"] = allocations.PerSample();
+}
+BENCHMARK(BM_SpinPlacement)->Unit(benchmark::kMicrosecond);
+
+// The resolution of a board as it stands: effects, eating, coins.
+void BM_SpinResolution(benchmark::State& state) {
+    BenchWorld world;
+    SpinScenario scenario;
+    const SpinScenario::Setup setup = FullBoard();
+    bench::AllocationMeter allocations;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scenario.Begin(setup);
+        scenario.Session().Slot.Spin();
+        state.ResumeTiming();
+        allocations.Start();
+        scenario.ResolveOnly();
+        allocations.Stop();
+    }
+    state.counters["allocs"] = allocations.PerSample();
+}
+BENCHMARK(BM_SpinResolution)->Unit(benchmark::kMicrosecond);
+
+// A board a few spins into a run: some consumed symbols and counters, a run in progress.
+void MidRun(SpinScenario& scenario) {
+    scenario.Begin(FullBoard());
+    for (int i = 0; i < 3; ++i) scenario.RunSpin();
+    ArchiveManager::Archive().playing = true;
+}
+
+void BM_ArchiveSaveMidRun(benchmark::State& state) {
+    BenchWorld world;
+    SpinScenario scenario;
+    MidRun(scenario);
+    bench::AllocationMeter allocations;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        allocations.Start();
+        std::string text = ArchiveManager::SaveToText();
+        allocations.Stop();
+        bytes = text.size();
+    }
+    state.counters["allocs"] = allocations.PerSample();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ArchiveSaveMidRun)->Unit(benchmark::kMicrosecond);
+
+void BM_ArchiveLoadMidRun(benchmark::State& state) {
+    BenchWorld world;
+    SpinScenario scenario;
+    MidRun(scenario);
+    const std::string text = ArchiveManager::SaveToText();
+    bench::AllocationMeter allocations;
+    for (auto _ : state) {
+        allocations.Start();
+        const auto outcome = ArchiveManager::LoadFromText(text);
+        allocations.Stop();
+        if (outcome != ArchiveManager::LoadOutcome::Loaded)
+            state.SkipWithError("the archive did not load back");
+    }
+    state.counters["allocs"] = allocations.PerSample();
+}
+BENCHMARK(BM_ArchiveLoadMidRun)->Unit(benchmark::kMicrosecond);
 
 void BM_ArchiveSaveAndLoadMidRun(benchmark::State& state) {
     BenchWorld world;
     SpinScenario scenario;
-    scenario.Begin(FullBoard());
-    for (int i = 0; i < 3; ++i) scenario.RunSpin();  // some consumed symbols and counters
-    ArchiveManager::Archive().playing = true;
+    MidRun(scenario);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string text = ArchiveManager::SaveToText();

@@ -1,12 +1,9 @@
 #pragma once
 #include <string>
 
-namespace com::ostrune::fennicrest {
+#include "engine/ui/UiTypes.h"
 
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-};
+namespace com::ostrune::fennicrest {
 
 // What a symbol draws onto its cell: the play screen renders these, tests read them.
 struct CellImage {

@@ -223,11 +223,84 @@ void Dealer::ManualDeal(SymbolType tp, int chance, const std::optional<std::vect
     GameController::Instance().StartRoutine(ProcessRequest(), "Dealer.ProcessRequest");
 }
 
+// The records as to_json shapes them, written straight to the text: a save at every step
+// builds no tree.
+namespace {
+void WriteInts(JsonTextWriter& js, const std::vector<int>& list) {
+    js.WriteStartArray();
+    for (int v : list) js.WriteInteger(v);
+    js.WriteEndArray();
+}
+void WriteWeights(JsonTextWriter& js, const RarityWeights& weights) {
+    js.WriteStartArray();
+    for (const auto& w : weights) {
+        js.WriteStartObject();
+        js.WritePropertyName("rarity");
+        js.WriteInteger(w.rarity);
+        js.WritePropertyName("scale");
+        js.WriteDouble(w.scale);
+        js.WriteEndObject();
+    }
+    js.WriteEndArray();
+}
+void WriteWeightLists(JsonTextWriter& js, const std::vector<RarityWeights>& lists) {
+    js.WriteStartArray();
+    for (const auto& list : lists) WriteWeights(js, list);
+    js.WriteEndArray();
+}
+template <class T, class Write>
+void WriteOptional(JsonTextWriter& js, const char* key, const std::optional<T>& v, Write write) {
+    js.WritePropertyName(key);
+    if (v)
+        write(js, *v);
+    else
+        js.WriteNull();
+}
+void WriteConfig(JsonTextWriter& js, const Dealer::Config& c) {
+    js.WriteStartObject();
+    js.WritePropertyName("gameWeights");
+    WriteWeightLists(js, c.gameWeights);
+    js.WritePropertyName("gameChance");
+    js.WriteInteger(c.gameChance);
+    WriteOptional(js, "insureOneMarkRarity", c.insureOneMarkRarity, WriteWeights);
+    js.WritePropertyName("pass");
+    js.WriteBool(c.pass);
+    js.WritePropertyName("forced");
+    js.WriteBool(c.forced);
+    js.WritePropertyName("turnWeights");
+    WriteWeightLists(js, c.turnWeights);
+    js.WritePropertyName("turnChance");
+    js.WriteInteger(c.turnChance);
+    js.WritePropertyName("optionCount");
+    js.WriteInteger(c.optionCount);
+    js.WriteEndObject();
+}
+void WriteRequest(JsonTextWriter& js, const DealRequest& q) {
+    js.WriteStartObject();
+    js.WritePropertyName("symbolType");
+    js.WriteInteger(static_cast<int>(q.symbolType));
+    js.WritePropertyName("forced");
+    js.WriteBool(q.forced);
+    js.WritePropertyName("optionCount");
+    js.WriteInteger(q.optionCount);
+    WriteOptional(js, "includes", q.includes, WriteInts);
+    WriteOptional(js, "excludes", q.excludes, WriteInts);
+    WriteOptional(js, "optionWeights", q.optionWeights, WriteWeightLists);
+    WriteOptional(js, "options", q.options, WriteInts);
+    js.WritePropertyName("result");
+    js.WriteInteger(q.result);
+    js.WriteEndObject();
+}
+}  // namespace
+
 void Dealer::OnSave(JsonStreamWriter& w) {
-    w.ObjectProperty("cfg", ordered_json(Cfg));
-    ordered_json req = ordered_json::array();
-    for (const auto& q : _dealRequest) req.push_back(ordered_json(*q));
-    w.ObjectProperty("req", req);
+    JsonTextWriter& js = w.Js();
+    js.WritePropertyName("cfg");
+    WriteConfig(js, Cfg);
+    js.WritePropertyName("req");
+    js.WriteStartArray();
+    for (const auto& q : _dealRequest) WriteRequest(js, *q);
+    js.WriteEndArray();
 }
 
 void Dealer::OnLoad(JsonStreamReader& r) {

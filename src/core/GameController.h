@@ -9,12 +9,13 @@
 #include "engine/RoutineGroup.h"
 #include "save/IJsonSerializer.h"
 #include "services/CallbackYield.h"
+#include "services/IAnalytics.h"
 
 namespace com::ostrune::fennicrest {
 
 // Runs a run: tasks of spins, offers and goals, the money and tokens, and the step of the turn.
 // Every step saves the archive before it waits, so a stopped run resumes where it was.
-class GameController : public IJsonSerializer {
+class GameController : public IJsonSerializer, public ILevelStatistics {
   public:
     // The resumable states of the loop.
     enum StepId {
@@ -32,7 +33,10 @@ class GameController : public IJsonSerializer {
 
     static GameController& Instance();
     static GameController* InstancePtr() { return _instance; }
-    static void SetInstance(GameController* c) { _instance = c; }
+    static void SetInstance(GameController* c) {
+        _instance = c;
+        ILevelStatistics::SetCurrent(c);
+    }
 
     double Money = 0;
     double TurnMoney = 0;
@@ -60,6 +64,7 @@ class GameController : public IJsonSerializer {
     const TaskTable::Data* GetFinalTask() const;
     bool TryUnlockLevel(int currentLevel);
     LevelTraceInfo& UpdateTraceInfo();
+    void RefreshLevelStatistics() override { UpdateTraceInfo(); }
     void ApplyAccelerate();
 
     // Fire-and-forget routines (the dealer's on-demand offers) end with the controller.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "services/IAnalytics.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -63,27 +64,6 @@ class IPanelTutorial {
     virtual Routine ProcessStep2() = 0;
     virtual Routine ProcessStep5() = 0;
     virtual void OnStep5SetXY() = 0;
-};
-
-// Analytics events of a run; only identification ever leaves the device.
-class IAnalytics {
-  public:
-    virtual ~IAnalytics() = default;
-    virtual void OnPageBegin(const std::string& page) {}
-    virtual void OnPageEnd(const std::string& page) {}
-    virtual void OnLevelBegin() {}
-    virtual void OnTaskBegin() {}
-    virtual void OnTaskEnd() {}
-    virtual void OnRevival() {}
-    virtual void OnLevelEnd(const std::string& reason) {}
-    virtual void OnUnlockLevel(const std::string& level) {}
-    virtual void OnSymbolPick(const std::vector<int>& options, int result) {}
-    virtual void OnSymbolPass(const std::vector<int>& options) {}
-    // The player's own actions on the play screens and the menu.
-    virtual void OnLevelChoose(const std::string& level) {}
-    virtual void OnUseRemove(const std::string& name) {}
-    virtual void OnUseItem(const std::string& name) {}
-    virtual void OnUseReroll() {}
 };
 
 class ISceneLoader {

@@ -38,6 +38,7 @@ struct AppStats {
     double firstFrameMs = 0;
     double medianMs = 0, p99Ms = 0;
     int frames = 0;
+    int drawn = 0;
     // The first frame each scene was shown in full (after its fade), from the process start.
     std::vector<std::pair<std::string, double>> sceneFirstFrames;
 };

@@ -19,12 +19,16 @@ void Routine::promise_type::ParkFor(std::coroutine_handle<> self, Park kind, dou
             const double until = clock->ScaledTime() + seconds;
             ParkUntil(self,
                       [clock, until] { return Scheduler::Reached(clock->ScaledTime(), until); });
+            _state->Wake = RoutineState::WakeClock::Scaled;
+            _state->WakeAt = until;
             break;
         }
         case Park::Real: {
             const double until = clock->RealTime() + seconds;
             ParkUntil(self,
                       [clock, until] { return Scheduler::Reached(clock->RealTime(), until); });
+            _state->Wake = RoutineState::WakeClock::Real;
+            _state->WakeAt = until;
             break;
         }
     }
@@ -34,6 +38,7 @@ void Routine::promise_type::ParkUntil(std::coroutine_handle<> self, std::functio
     assert(_state && "routine waits outside a scheduler");
     _state->Leaf = self;
     _state->Ready = std::move(ready);
+    _state->Wake = RoutineState::WakeClock::Poll;
 }
 
 void Routine::promise_type::RunChild(Handle child) noexcept {

@@ -19,6 +19,11 @@ struct RoutineState {
     std::coroutine_handle<> Leaf;  // the frame suspended in a wait, resumed when it is over
     std::coroutine_handle<> Next;  // the frame to run at once: a child starting, a parent resuming
     std::function<bool()> Ready;   // is the wait over?
+    // When the wait ends by the clock alone, its deadline, so an idle window can sleep until
+    // then; any other wait is polled every frame.
+    enum class WakeClock { Poll, Scaled, Real };
+    WakeClock Wake = WakeClock::Poll;
+    double WakeAt = 0;
     std::exception_ptr PollError;  // a wait poll that threw, rethrown inside the routine
     std::exception_ptr Error;      // what ended the routine, if it failed
     bool Running = false;

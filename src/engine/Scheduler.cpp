@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/RoutineState.h"
@@ -86,6 +87,28 @@ bool Scheduler::RunUntilIdle(int maxFrames, double frameDelta) {
 
 void Scheduler::SetTimeScale(double scale) {
     _timeScale = std::max(0.0, scale);
+}
+
+double Scheduler::SecondsToNextTimedWake() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& state : _routines) {
+        if (state->Done || !state->Ready) continue;
+        using Clock = RoutineState::WakeClock;
+        double left = soonest;
+        if (state->Wake == Clock::Real) {
+            left = state->WakeAt - _realTime;
+        } else if (state->Wake == Clock::Scaled && _timeScale > 0) {
+            left = (state->WakeAt - _scaledTime) / _timeScale;
+        }
+        soonest = std::min(soonest, std::max(0.0, left));
+    }
+    return soonest;
+}
+
+bool Scheduler::Polling() const {
+    return std::any_of(_routines.begin(), _routines.end(), [](const auto& state) {
+        return !state->Done && state->Ready && state->Wake == RoutineState::WakeClock::Poll;
+    });
 }
 
 std::size_t Scheduler::Count() const {

@@ -60,6 +60,12 @@ class Scheduler {
     double ScaledTime() const { return _scaledTime; }
     std::int64_t FrameCount() const { return _frameCount; }
 
+    // Real seconds until the first routine parked on a clock wait is due (0 when one already
+    // is); infinity when none is. Routines polling a condition are not counted: see Polling.
+    double SecondsToNextTimedWake() const;
+    // True when some routine waits on a condition or the next frame, checked every frame.
+    bool Polling() const;
+
     // Routines not yet ended.
     std::size_t Count() const;
     bool Idle() const { return Count() == 0; }

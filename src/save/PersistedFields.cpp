@@ -1,6 +1,7 @@
 #include "save/PersistedFields.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -10,16 +11,15 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
-[[noreturn]] void WrongKind(const std::string& name, const char* kind,
-                            const nlohmann::ordered_json& v) {
-    throw JsonStreamError("invalid cast: persisted field \"" + name + "\" is read as " + kind +
-                          " but the save holds " + v.dump());
+[[noreturn]] void WrongKind(const char* name, const char* kind, const nlohmann::ordered_json& v) {
+    throw JsonStreamError("invalid cast: persisted field \"" + std::string(name) +
+                          "\" is read as " + kind + " but the save holds " + v.dump());
 }
 
 // Counters that far out are damage: one more step would overflow them.
 constexpr int64_t MaxCounter = 1'000'000'000;
 
-void Assign(const std::string& name, int* field, const nlohmann::ordered_json& v) {
+void Assign(const char* name, int* field, const nlohmann::ordered_json& v) {
     if (!v.is_number_integer()) WrongKind(name, "an integer", v);
     if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(MaxCounter))
         WrongKind(name, "a counter within 1e9", v);
@@ -28,7 +28,7 @@ void Assign(const std::string& name, int* field, const nlohmann::ordered_json& v
     *field = static_cast<int>(raw);
 }
 
-void Assign(const std::string& name, double* field, const nlohmann::ordered_json& v) {
+void Assign(const char* name, double* field, const nlohmann::ordered_json& v) {
     if (v.is_number()) {
         *field = v.get<double>();
         return;
@@ -48,7 +48,7 @@ void Assign(const std::string& name, double* field, const nlohmann::ordered_json
     WrongKind(name, "a double", v);
 }
 
-void Assign(const std::string& name, bool* field, const nlohmann::ordered_json& v) {
+void Assign(const char* name, bool* field, const nlohmann::ordered_json& v) {
     if (!v.is_boolean()) WrongKind(name, "a boolean", v);
     *field = v.get<bool>();
 }
@@ -57,7 +57,7 @@ void Assign(const std::string& name, bool* field, const nlohmann::ordered_json& 
 
 void PersistFieldList::Add(const char* name, Target target) {
     for (const auto& f : _fields) {
-        if (f.Name == name)
+        if (std::strcmp(f.Name, name) == 0)
             throw std::logic_error("persisted field \"" + std::string(name) + "\" listed twice");
     }
     _fields.push_back({name, target});
@@ -67,7 +67,7 @@ void WriteFieldMap(JsonStreamWriter& w, const char* key, const PersistFieldList&
     if (key) w.Js().WritePropertyName(key);
     w.BeginObject();
     for (const auto& f : fields.Fields()) {
-        std::visit([&](auto* field) { w.Property(f.Name.c_str(), *field); }, f.Value);
+        std::visit([&](auto* field) { w.Property(f.Name, *field); }, f.Value);
     }
     w.EndObject();
 }
@@ -82,7 +82,8 @@ void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields
         auto it = map.find(f.Name);
         if (it == map.end()) {
             spdlog::error("err: persisted field \"{}\" is missing from the save", f.Name);
-            throw JsonStreamError("persisted field \"" + f.Name + "\" is missing from the save");
+            throw JsonStreamError("persisted field \"" + std::string(f.Name) +
+                                  "\" is missing from the save");
         }
         std::visit([&](auto* field) { Assign(f.Name, field, *it); }, f.Value);
     }

@@ -16,9 +16,11 @@ class PersistFieldList {
     using Target = std::variant<int*, double*, bool*>;
 
     struct Field {
-        std::string Name;
+        const char* Name;  // a literal: the lists are built at every save and load
         Target Value;
     };
+
+    PersistFieldList() { _fields.reserve(16); }
 
     // A name listed twice would write a duplicate key; that is refused with std::logic_error.
     void Int(const char* name, int& field) { Add(name, &field); }

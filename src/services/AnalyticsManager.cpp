@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/GameController.h"
 #include "services/Platform.h"
 #include "services/TapTapManager.h"
 
@@ -15,10 +14,6 @@ namespace com::ostrune::fennicrest {
 AnalyticsManager& AnalyticsManager::Instance() {
     static AnalyticsManager* manager = new AnalyticsManager();  // never destroyed
     return *manager;
-}
-
-void AnalyticsManager::Install() {
-    PlayScreens::Current().Analytics = &Instance();
 }
 
 std::string AnalyticsManager::GetChannel() {
@@ -147,7 +142,7 @@ void AnalyticsManager::OnLoginSuccess(const std::string& profileId, ProfileType 
 }
 
 void AnalyticsManager::BuildLevelParams() {
-    if (auto* controller = GameController::InstancePtr()) controller->UpdateTraceInfo();
+    if (auto* statistics = ILevelStatistics::Current()) statistics->RefreshLevelStatistics();
 }
 
 }  // namespace com::ostrune::fennicrest

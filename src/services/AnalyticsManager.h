@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayScreens.h"
+#include "services/IAnalytics.h"
 #include "services/LoginTypes.h"
 
 namespace com::ostrune::fennicrest {
@@ -64,8 +64,6 @@ class AnalyticsManager : public IAnalytics {
     // Told of every hook call, in memory only (nothing is delivered anywhere).
     std::function<void(const Event&)> Observer;
 
-    // Points the current screens' analytics at this service (a scene installing its screens).
-    static void Install();
 
   private:
     AnalyticsManager() = default;

@@ -113,6 +113,12 @@ void AudioManager::SetMusicSourceVolume(float v) {
 }
 
 void AudioManager::ApplySettings() {
+    // A fade still under way would carry the music back to the volume it started for: the new
+    // track starts now, at the volume of the switches.
+    if (_fade.Count() > 0) {
+        _fade.StopAll();
+        if (_startedMusic != _playingMusic) StartMusic(_playingMusic);
+    }
     SetMusicSourceVolume(MusicVolume());
     auto& backend = Audio::Backend();
     float volume = EffectVolume();
@@ -164,6 +170,7 @@ void AudioManager::PlayStackSound(StackClipID id, bool lowerBGM) {
 }
 
 void AudioManager::StartMusic(const std::string& clip) {
+    _startedMusic = clip;
     Audio::Backend().PlayClip(clip, _musicVolume, _musicLoop, _srcMusic);
 }
 

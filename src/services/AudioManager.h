@@ -86,6 +86,8 @@ class AudioManager {
     bool _musicLoop = true;
     std::vector<StackClip> _stackClips;
     std::string _playingMusic;
+    // The clip last started on the music source (a fade starts the asked one half-way).
+    std::string _startedMusic;
     std::vector<PoolItem> _soundPool;
     int _nextChannel = 2;
     RoutineGroup _restore;

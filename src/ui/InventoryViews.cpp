@@ -8,18 +8,6 @@
 
 namespace com::ostrune::fennicrest::inventory {
 
-UiNode* LabelOf(UiNode* node) {
-    if (!node) return nullptr;
-    if (node->Text) return node;
-    for (const auto& child : node->Children())
-        if (UiNode* label = LabelOf(child.get())) return label;
-    return nullptr;
-}
-
-void SetLabel(UiNode* node, const std::string& text) {
-    if (UiNode* label = LabelOf(node)) label->Text->text = text;
-}
-
 void SetSprite(UiNode* node, const std::string& sprite) {
     if (node && node->Image) node->Image->sprite = sprite;
 }

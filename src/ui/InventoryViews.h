@@ -7,15 +7,13 @@
 
 #include "engine/ui/UiNode.h"
 #include "ui/CollectionPanel.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 // Parts the inventory screens (detail, item list, package, book) share.
 namespace inventory {
 
-// The node's own label, else the first label below it; nullptr when none.
-UiNode* LabelOf(UiNode* node);
-void SetLabel(UiNode* node, const std::string& text);
 void SetSprite(UiNode* node, const std::string& sprite);
 // A sprite name the layout gives in a field ("" when absent).
 std::string StringField(const PanelSettings& settings, std::string_view field);

@@ -10,11 +10,13 @@
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
+#include "core/PlayScreens.h"
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/BgmPlayer.h"
 #include "services/Overlays.h"
 #include "ui/Autoplay.h"
+#include "ui/GameInitializer.h"
 #include "ui/PanelBook.h"
 #include "ui/PanelChoose.h"
 #include "ui/PanelCoin.h"
@@ -166,6 +168,8 @@ void MainScene::StartRun() {
 }
 
 void MainScene::OnEnter() {
+    // Opened first, the play screen goes to the start screen, which makes the services.
+    if (!GameInitializer::Check(SceneName)) return;
     EnsureServices(_options.tablesDir);
     if (_options.backgroundSaves) ArchiveManager::SetBackgroundWrites(true);
     CreatePanels();
@@ -199,11 +203,12 @@ void MainScene::OnExit() {
     _task.reset();
     _choose.reset();
     Offstage().Install();
-    AnalyticsManager::Install();
+    PlayScreens::Current().Analytics = &AnalyticsManager::Instance();
 }
 
 void MainScene::Update(double dt) {
-    if (_session && _slotMachine)
+    if (!_slotMachine) return;  // forwarded to the start screen
+    if (_session)
         _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
     if (_options.autoplay) {
         Autoplay::UpdatePopups(dt, _options.policy, _options.autoplayPause);

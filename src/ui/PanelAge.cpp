@@ -2,10 +2,20 @@
 
 #include <stdexcept>
 
+#include "data/StringTable.h"
 #include "ui/CollectionPanel.h"
 #include "ui/TextDocument.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
+
+namespace {
+
+constexpr int TextClose = 124;
+constexpr int TextBadge = 133;
+constexpr int TextTitle = 134;
+
+}  // namespace
 
 PanelAge::PanelAge(UiNode& root) : _root(&root) {
     PanelSettings settings(root);
@@ -15,6 +25,9 @@ PanelAge::PanelAge(UiNode& root) : _root(&root) {
     _panel = &settings.Node("_panel");
     if (!_lbContent->Rich) throw std::runtime_error("layout PanelAge: _lbContent needs rich text");
     auto file = settings.Strings("_file");
+    SetLabel(settings.OptionalNode("_badgeText"), StringTable::Get(TextBadge));
+    SetLabel(settings.OptionalNode("_title"), StringTable::Get(TextTitle));
+    SetLabel(_btClose, StringTable::Get(TextClose));
 
     _root->Position = Vec2{0, 0};
     _panel->SetActive(false);

@@ -19,22 +19,11 @@
 #include "ui/LayoutTexts.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelTutorial.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
-
-// The node's own label, else the first label below it.
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
-    return nullptr;
-}
-
-void SetText(UiNode* node, const std::string& text) {
-    if (UiNode* label = node ? LabelOf(*node) : nullptr) label->Text->text = text;
-}
 
 std::array<std::string, 2> SpritePair(const PanelSettings& settings, std::string_view field) {
     auto names = settings.Strings(field);
@@ -115,7 +104,7 @@ void PanelChoose::UpdatePanel() {
     const DealRequest& req = *_request;
     const int type = static_cast<int>(req.symbolType);
     const auto& options = OptionsOf(req);
-    SetText(_lbTitle, StringTable::Get(type + TitleTextBase));
+    SetLabel(_lbTitle, StringTable::Get(type + TitleTextBase));
     switch (req.symbolType) {
         case SymbolType::Item:
             ApplyBackground(_bkgItem);
@@ -134,11 +123,11 @@ void PanelChoose::UpdatePanel() {
         controller.TokenReroll > 0 && req.optionCount > 0 && req.symbolType == SymbolType::Mark;
     _btReroll->SetActive(reroll);
     CentreActiveSideBySide({_btReroll, _btIgnore}, ButtonGap);
-    SetText(_btReroll, StringTable::Format(RerollTextId, controller.TokenReroll));
+    SetLabel(_btReroll, StringTable::Format(RerollTextId, controller.TokenReroll));
     const auto* task = controller.GetCurrentTask();
     int spinsLeft = task ? task->spins - controller.Turn : 0;
-    SetText(_lbTask, StringTable::Format(TaskTextId, spinsLeft, task ? task->goal : 0));
-    SetText(_lbEmpty, options.empty() ? StringTable::Get(type + EmptyTextBase) : std::string());
+    SetLabel(_lbTask, StringTable::Format(TaskTextId, spinsLeft, task ? task->goal : 0));
+    SetLabel(_lbEmpty, options.empty() ? StringTable::Get(type + EmptyTextBase) : std::string());
     BindList();
 }
 
@@ -155,12 +144,12 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     const RareTable* rares = GameTables::Instance().GetTable<RareTable>();
     const RareTable::Data* rare = rares && p ? rares->Find(p->rarity) : nullptr;
 
-    SetText(view.Find("name"), row ? row->name : std::to_string(id));
+    SetLabel(view.Find("name"), row ? row->name : std::to_string(id));
     if (UiNode* icon = view.Find("icon"); icon && icon->Image)
         icon->Image->sprite = GameAssets::SpriteName(id);
     if (UiNode* badge = view.Find("b/rare"); badge && badge->Image)
         badge->Image->sprite = rare ? rare->icon : std::string();
-    SetText(view.Find("b/coin/product"), Extensions::ToSignString(row ? row->product : 0));
+    SetLabel(view.Find("b/coin/product"), Extensions::ToSignString(row ? row->product : 0));
     if (UiNode* coin = view.Find("b/coin")) coin->SetActive(p && p->type == SymbolType::Mark);
     if (UiNode* desc = view.Find("desc"); desc && desc->Rich)
         desc->Rich->markup = row ? Extensions::DecodeSymbolString(row->desc) : std::string();

@@ -61,7 +61,6 @@ class PanelChoose : public IPanelChoose {
     UiNode& RerollButton() const { return *_btReroll; }
     UiNode& IgnoreButton() const { return *_btIgnore; }
 
-
   private:
     void ApplyBackground(const std::array<std::string, 2>& sprites);
     void BindCard(UiNode& view, int id);

@@ -17,20 +17,14 @@
 #include "services/AdManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
 
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
-    return nullptr;
-}
-
 std::string InputText(UiNode& input) {
-    UiNode* label = LabelOf(input);
+    UiNode* label = LabelOf(&input);
     return label ? label->Text->text : std::string();
 }
 
@@ -56,7 +50,7 @@ PanelDebug::PanelDebug(UiNode& root) : _root(&root) {
     _inputSha1 = &settings.Node("_inputSha1");
     _btSha1 = &settings.Node("_btSha1");
     _btClose = &settings.Node("_btClose");
-    if (!LabelOf(*_inputSymbolID) || !LabelOf(*_inputCoin) || !LabelOf(*_inputSha1))
+    if (!LabelOf(_inputSymbolID) || !LabelOf(_inputCoin) || !LabelOf(_inputSha1))
         throw std::runtime_error("layout PanelDebug: every input needs a label");
     ApplyLayoutTexts(root);
     Instance = this;
@@ -134,7 +128,7 @@ void PanelDebug::OnSubCoin() {
 }
 
 void PanelDebug::OnSha1() {
-    LabelOf(*_inputSha1)->Text->text = AdManager::Instance().GetSha1();
+    LabelOf(_inputSha1)->Text->text = AdManager::Instance().GetSha1();
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -9,17 +9,11 @@
 #include "services/AudioManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
-
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
-    return nullptr;
-}
 
 double Now() {
     return Scheduler::Instance().ScaledTime();
@@ -39,7 +33,7 @@ PanelMessage::PanelMessage(UiNode& root) : _root(&root) {
     _lbBox = &settings.Node("_lbBox");
     if (!_btYes->Button || !_btNo->Button)
         throw std::runtime_error("layout PanelMessage: _btYes and _btNo must be buttons");
-    if (!LabelOf(*_lbTip) || !LabelOf(*_lbBox))
+    if (!LabelOf(_lbTip) || !LabelOf(_lbBox))
         throw std::runtime_error("layout PanelMessage: the tip and the question need labels");
     ApplyLayoutTexts(root);
     Instance = this;
@@ -74,7 +68,7 @@ void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> o
 
 void PanelMessage::Tip(const std::string& msg, double duration) {
     _tip->SetActive(true);
-    LabelOf(*_lbTip)->Text->text = msg;
+    LabelOf(_lbTip)->Text->text = msg;
     _duration = duration;
     _hideTime = Now() + duration;
     EnableUpdate(true);
@@ -91,7 +85,7 @@ void PanelMessage::Update() {
     float a = static_cast<float>((_hideTime - now) / _duration) + AlphaFloor;
     a = std::clamp(a, 0.0f, 1.0f);
     if (_imgTip->Image) _imgTip->Image->color = Color{0, 0, 0, a};
-    if (UiNode* label = LabelOf(*_lbTip)) label->Text->color = Color{1, 1, 1, a};
+    if (UiNode* label = LabelOf(_lbTip)) label->Text->color = Color{1, 1, 1, a};
 }
 
 void PanelMessage::EnableUpdate(bool on) {
@@ -120,7 +114,7 @@ void PanelMessage::YesNo(const std::string& msg, std::function<void(bool)> onClo
         _box->SetActive(false);
         if (onClose) onClose(false);
     });
-    LabelOf(*_lbBox)->Text->text = msg;
+    LabelOf(_lbBox)->Text->text = msg;
 }
 
 }  // namespace com::ostrune::fennicrest

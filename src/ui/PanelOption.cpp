@@ -16,19 +16,13 @@
 #include "ui/PanelDebug.h"
 #include "ui/PanelMessage.h"
 #include "ui/PanelPolicy.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
 
 constexpr const char* MenuScene = "menu";
-
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
-    return nullptr;
-}
 
 bool StoredOn(const char* key, int defaultValue) {
     return Preferences::Instance().GetInt(key, defaultValue) == 1;
@@ -75,7 +69,7 @@ PanelOption::PanelOption(UiNode& root) : _root(&root) {
     _spOn = StringField(settings, "_spOn", "switch_on");
     _spOff = StringField(settings, "_spOff", "switch_off");
     _debugThreshold = static_cast<int>(settings.Float("_debugClicks", DefaultDebugClicks));
-    if (!LabelOf(*_btConfirm))
+    if (!LabelOf(_btConfirm))
         throw std::runtime_error("layout PanelOption: _btConfirm needs a label");
     ApplyLayoutTexts(root);
     Instance = this;
@@ -117,8 +111,7 @@ void PanelOption::Bind() {
     ShowSwitch(*_btMusic, audio.MusicOn());
     ShowSwitch(*_btAccel, Accelerate());
     ShowSwitch(*_btAnim, ShowAnimation());
-    LabelOf(*_btConfirm)->Text->text =
-        StringTable::Get(_isPlaying ? BackToMenuTextId : ResetTextId);
+    LabelOf(_btConfirm)->Text->text = StringTable::Get(_isPlaying ? BackToMenuTextId : ResetTextId);
 }
 
 void PanelOption::OnSounds() {

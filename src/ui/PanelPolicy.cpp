@@ -4,13 +4,25 @@
 
 #include <cmath>
 
+#include "data/StringTable.h"
 #include "engine/App.h"
 #include "engine/Input.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Utf8.h"
 #include "ui/CollectionPanel.h"
 #include "ui/TextDocument.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
+
+namespace {
+
+constexpr int TextTitle = 121;
+constexpr int TextAgree = 122;
+constexpr int TextDisagree = 123;
+constexpr int TextClose = 124;
+
+}  // namespace
 
 PanelPolicy::PanelPolicy(UiNode& root, std::vector<LinkData> links)
     : _root(&root), _links(std::move(links)) {
@@ -23,6 +35,10 @@ PanelPolicy::PanelPolicy(UiNode& root, std::vector<LinkData> links)
     _file = file.empty() ? "Docs/policy" : file.front();
     if (!_lbContent->Rich)
         throw std::runtime_error("layout PanelPolicy: _lbContent needs rich text");
+    SetLabel(settings.OptionalNode("_title"), StringTable::Get(TextTitle));
+    SetLabel(_btAgree, StringTable::Get(TextAgree));
+    SetLabel(_btDisagree, StringTable::Get(TextDisagree));
+    SetLabel(_btClose, StringTable::Get(TextClose));
     Instance = this;
 
     _root->Position = Vec2{0, 0};
@@ -40,12 +56,28 @@ PanelPolicy::~PanelPolicy() {
 
 void PanelPolicy::Popup(std::function<void(bool)> onClose) {
     _lbContent->Rich->markup = ReadTextDocument(_file);
+    FitToText();
     _root->SetActive(true);
     _onClose = std::move(onClose);
     const bool asking = static_cast<bool>(_onClose);
     _btClose->SetActive(!asking);
     _btAgree->SetActive(asking);
     _btDisagree->SetActive(asking);
+}
+
+void PanelPolicy::FitToText() {
+    // The document is longer than the page: its label grows to the text and the scroll view
+    // around it (when the layout has one) starts at the top.
+    UiRichText& rich = *_lbContent->Rich;
+    const Vec2 size = _lbContent->RectSize();
+    const TextLayout& laid = rich.Layout(LocalRect{0, 0, size.x, 100000}, ITextMeasurer::Current());
+    _lbContent->Size.y = laid.size.y + rich.fontSize;
+    UiNode* content = _lbContent->Parent();
+    UiNode* view = content ? content->Parent() : nullptr;
+    if (view && view->Scroll) {
+        content->Size.y = _lbContent->Size.y;
+        view->Scroll->SetOffset(0);
+    }
 }
 
 void PanelPolicy::Close(bool agree) {

@@ -41,6 +41,7 @@ class PanelPolicy {
 
   private:
     Routine ProcessPointer();
+    void FitToText();
 
     UiNode* _root;
     UiNode* _btAgree;

@@ -13,21 +13,11 @@
 #include "services/AudioManager.h"
 #include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
-
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
-    return nullptr;
-}
-
-void SetText(UiNode& node, const std::string& text) {
-    if (UiNode* label = LabelOf(node)) label->Text->text = text;
-}
 
 // The group a token label sits in.
 UiNode& GroupOf(UiNode& label) {
@@ -87,9 +77,9 @@ void PanelTask::PopUp(State st) {
         _imgHead->Image->sprite = level->gHead;
     }
     const TaskTable::Data* final = controller.GetFinalTask();
-    SetText(*_lbProgress, StringTable::Format(ProgressTextId, TaskTable::Ordinal(tsk->id) - 1,
+    SetLabel(_lbProgress, StringTable::Format(ProgressTextId, TaskTable::Ordinal(tsk->id) - 1,
                                               TaskTable::Ordinal(final ? final->id : tsk->id)));
-    SetText(*_btOk, StringTable::Get(OkTextId));
+    SetLabel(_btOk, StringTable::Get(OkTextId));
     _clip = _clipClose;
     GroupOf(*_lbRemove).SetActive(false);
     GroupOf(*_lbReroll).SetActive(false);
@@ -108,7 +98,7 @@ void PanelTask::PopUp(State st) {
                 return;
             }
             SetContent(StringTable::Format(TaskEndTextId, tsk->goal));
-            SetText(*_btOk, StringTable::Get(PaidOkTextId));
+            SetLabel(_btOk, StringTable::Get(PaidOkTextId));
             _clip = _clipBuy;
             break;
         case State::Reward:
@@ -118,11 +108,11 @@ void PanelTask::PopUp(State st) {
             }
             SetContent(StringTable::Get(RewardTextId));
             if (tsk->reroll > 0) {
-                SetText(*_lbReroll, StringTable::Format(TokenTextId, tsk->reroll));
+                SetLabel(_lbReroll, StringTable::Format(TokenTextId, tsk->reroll));
                 GroupOf(*_lbReroll).SetActive(true);
             }
             if (tsk->remove > 0) {
-                SetText(*_lbRemove, StringTable::Format(TokenTextId, tsk->remove));
+                SetLabel(_lbRemove, StringTable::Format(TokenTextId, tsk->remove));
                 GroupOf(*_lbRemove).SetActive(true);
             }
             // One grant alone sits in the middle.

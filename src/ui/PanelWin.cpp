@@ -10,17 +10,11 @@
 #include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
-
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
-    return nullptr;
-}
 
 std::string StringField(const PanelSettings& settings, std::string_view field) {
     auto values = settings.Strings(field);
@@ -65,7 +59,7 @@ void PanelWin::Popup(bool win, std::function<void(bool)> onChoose) {
         win ? AudioManager::StackClipID::Win : AudioManager::StackClipID::Loose, true);
     _root->SetActive(true);
     _shown += 1;
-    if (UiNode* title = LabelOf(*_lbTitle))
+    if (UiNode* title = LabelOf(_lbTitle))
         title->Text->text = StringTable::Get(win ? WinTextId : LoseTextId);
     if (_img->Image) _img->Image->sprite = win ? _spWin : _spLose;
 

@@ -4,19 +4,16 @@
 
 namespace com::ostrune::fennicrest {
 
-namespace {
-
-UiNode* LabelOf(UiNode& node) {
-    if (node.Text) return &node;
-    for (const auto& child : node.Children())
-        if (UiNode* label = LabelOf(*child)) return label;
+UiNode* LabelOf(UiNode* node) {
+    if (!node) return nullptr;
+    if (node->Text) return node;
+    for (const auto& child : node->Children())
+        if (UiNode* label = LabelOf(child.get())) return label;
     return nullptr;
 }
 
-}  // namespace
-
 void SetLabel(UiNode* node, const std::string& text) {
-    if (UiNode* label = node ? LabelOf(*node) : nullptr) label->Text->text = text;
+    if (UiNode* label = LabelOf(node)) label->Text->text = text;
 }
 
 }  // namespace com::ostrune::fennicrest

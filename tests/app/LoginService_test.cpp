@@ -148,7 +148,7 @@ TEST_F(LoginServiceTest, AVerifiedAdultGetsAGuestAccountAndTheMenu) {
     Submit();
     EXPECT_TRUE(Visible("frame/response"));
     EXPECT_EQ(Answer(), StringTable::Get(41));
-    EXPECT_FALSE(Visible("frame/quit")) << "a verified player cannot quit here";
+    EXPECT_FALSE(Visible("frame/input/quit")) << "a verified player cannot quit here";
     Close();
     ASSERT_TRUE(app->Settle());  // the menu loads through a fade
     EXPECT_EQ(menus, 1);

@@ -78,6 +78,33 @@ TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
     SDL_FreeSurface(rgba);
 }
 
+// Without captures only frames that differ are drawn: a still scene once, a moving one each
+// frame.
+TEST_F(AppWindow, DrawsOnlyFramesThatChange) {
+    struct Case {
+        const char* scene;
+        bool moves;
+    };
+    for (const Case& c : {Case{"red", false}, Case{"sliding", true}}) {
+        SCOPED_TRACE(c.scene);
+        int frames = 0;
+        RegisterScene(
+            "sliding",
+            [](LambdaScene& s) {
+                enginetest::AddBox(s.Root(), "box", {0, 0}, {50, 50}).Image.emplace();
+            },
+            [&frames](LambdaScene& s, double) { s.Root().Find("box")->Position.x = ++frames; });
+        AppOptions options;
+        options.firstScene = c.scene;
+        options.vsync = false;
+        options.quitAfterFrames = 6;
+        options.dataFolder = _dir / "data";
+        App app;
+        if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+        EXPECT_EQ(app.Stats().drawn, c.moves ? 6 : 1);
+    }
+}
+
 // A list dragged by queued pointer events inside the window's own loop: rows stay inside the
 // view, the scroll bar shows, and a scene change fades through black.
 TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,34 @@ class SchedulerTest : public ::testing::Test {
   protected:
     Scheduler _scheduler;
 };
+
+Routine ProcessWaitScaled(double seconds) {
+    co_await WaitSeconds{seconds};
+}
+
+Routine ProcessWaitReal(double seconds) {
+    co_await WaitRealSeconds{seconds};
+}
+
+// An idle window sleeps until the first clock wait is due; polled waits are only flagged.
+TEST_F(SchedulerTest, KnowsWhenTheNextClockWaitIsDue) {
+    EXPECT_EQ(_scheduler.SecondsToNextTimedWake(), std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(_scheduler.Polling());
+    _scheduler.SetTimeScale(2);
+    _scheduler.Start(ProcessWaitScaled(1.0), "scaled");  // half a real second at scale 2
+    _scheduler.Start(ProcessWaitReal(0.8), "real");
+    EXPECT_NEAR(_scheduler.SecondsToNextTimedWake(), 0.5, 1e-9);
+    EXPECT_FALSE(_scheduler.Polling());
+    _scheduler.Advance(0.2);
+    EXPECT_NEAR(_scheduler.SecondsToNextTimedWake(), 0.3, 1e-9);
+    _scheduler.Advance(0.3);
+    EXPECT_NEAR(_scheduler.SecondsToNextTimedWake(), 0.3, 1e-9) << "the scaled wait is over";
+    int frames = 0;
+    _scheduler.Start(ProcessCount(frames), "count");
+    EXPECT_TRUE(_scheduler.Polling());
+    _scheduler.StopAll();
+    EXPECT_EQ(_scheduler.SecondsToNextTimedWake(), std::numeric_limits<double>::infinity());
+}
 
 TEST_F(SchedulerTest, StoppedRoutineNeverResumes) {
     int frames = 0;

@@ -18,6 +18,7 @@
 #include "engine/Scheduler.h"
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
+#include "core/PlayScreens.h"
 #include "services/AnalyticsManager.h"
 #include "services/Platform.h"
 #include "services/ScriptedSdks.h"
@@ -66,7 +67,7 @@ class AnalyticsLevelTest : public ::testing::Test {
     void Open() {
         ArchiveManager::Initialize(dir);
         screens.Install();
-        AnalyticsManager::Install();
+        PlayScreens::Current().Analytics = &AnalyticsManager::Instance();
         session = std::make_unique<GameSession>();
         session->Start();
     }

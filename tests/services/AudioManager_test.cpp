@@ -128,6 +128,22 @@ TEST_F(AudioManagerTest, ATrackChangeFadesDownSwitchesAndFadesUp) {
     EXPECT_TRUE(Manager().IsMusicPlaying());
 }
 
+TEST_F(AudioManagerTest, MusicSwitchedOffDuringAFadeStaysOff) {
+    Manager().PlayMusic("music_menu", true, true);
+    Manager().PlayMusic("music_main", true, false);
+    Advance(0.3);  // still fading the old track down
+    Manager().SetMusicOn(false);
+    Manager().ApplySettings();
+    EXPECT_EQ(Backend().ClipOn(Manager().MusicChannel()), "music_main") << "the new track starts";
+    for (double t = 0; t < 2.5; t += 0.25) {
+        EXPECT_FLOAT_EQ(MusicVolume(), 0) << "at " << t << " s";
+        Advance(0.25);
+    }
+    Manager().SetMusicOn(true);
+    Manager().ApplySettings();
+    EXPECT_FLOAT_EQ(MusicVolume(), 1);
+}
+
 TEST_F(AudioManagerTest, WithMusicOffATrackChangesSilently) {
     Manager().SetMusicOn(false);
     Manager().ApplySettings();

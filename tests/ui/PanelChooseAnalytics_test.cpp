@@ -6,6 +6,7 @@
 #include "core/Dealer.h"
 #include "core/GameController.h"
 #include "save/ArchiveManager.h"
+#include "core/PlayScreens.h"
 #include "services/AnalyticsManager.h"
 #include "ui/PanelChoose.h"
 #include "ui/PopupFixture.h"
@@ -30,7 +31,7 @@ TEST_F(PanelChooseAnalyticsTest, ARerollIsReportedOnceTheTokenIsSpent) {
     tables.Symbol(1003, "s1001", 1, nullptr, 1, 1, 20);
     Begin(OneMark(101, 0, 1), false);
     choose = Build<PanelChoose>("PanelChoose");
-    AnalyticsManager::Install();
+    PlayScreens::Current().Analytics = &AnalyticsManager::Instance();
     AnalyticsManager::Instance().Observer = [this](const AnalyticsManager::Event& e) {
         events.push_back(e.hook);
     };

@@ -16,6 +16,7 @@
 #include "services/ScriptedSdks.h"
 #include "services/TapTapManager.h"
 #include "ui/GameInitializer.h"
+#include "ui/MainScene.h"
 #include "ui/PanelLogin.h"
 #include "ui/SplashScene.h"
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,10 +18,10 @@
 #include "engine/Audio.h"
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
-#include "engine/TextFocus.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextFocus.h"
 #include "engine/sdl/SdlAtlases.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFonts.h"
@@ -57,6 +58,9 @@ struct Window {
     std::unique_ptr<SdlFonts> fonts;
     std::unique_ptr<SdlTextCache> texts;
     std::unique_ptr<SdlUiRenderer> ui;
+    // The frame on screen, to tell whether the next one differs; damaged forces a redraw.
+    std::uint64_t shown = 0;
+    bool damaged = true;
 
     ~Window() {
         ui.reset();
@@ -173,6 +177,10 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
         switch (e.type) {
             case SDL_QUIT:
                 return false;
+            case SDL_WINDOWEVENT:
+                // Uncovered or resized: what was presented may be gone.
+                w.damaged = true;
+                break;
             case SDL_TEXTINPUT:
                 input.Queue({Input::EventKind::Text, {}, e.text.text});
                 break;
@@ -222,6 +230,34 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
     return true;
 }
 
+// How long an unchanged frame may wait for input before the game looks again: routines
+// waiting on a condition are polled this often while nothing moves.
+constexpr double IdlePollSeconds = 0.1;
+// Frames that move are paced to this rate when the present does not wait for the display.
+constexpr double MovingFrameSeconds = 1.0 / 60.0;
+
+// Sleeps until `deadline` or the next input, whichever comes first.
+void WaitForInputUntil(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+}
+
+// After a frame: an unchanged one sleeps until input, the next clock wait of a routine or the
+// idle poll; a changed one keeps to the frame rate (a present that waited for the display has
+// used its time already). Captures draw every frame, as before.
+void Pace(const AppOptions& options, bool drawn, Clock::time_point frameStart) {
+    if (!options.captureDir.empty()) return;
+    double seconds = MovingFrameSeconds;
+    if (!drawn) {
+        const double scale = options.timeScale > 0 ? options.timeScale : 1.0;
+        seconds = std::clamp(Scheduler::Instance().SecondsToNextTimedWake() / scale,
+                             MovingFrameSeconds, IdlePollSeconds);
+    }
+    WaitForInputUntil(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(seconds)));
+}
+
 int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
     auto& scenes = SceneManager::Instance();
     scenes.LoadSceneAtOnce(options.firstScene);
@@ -235,6 +271,7 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
         std::filesystem::create_directories(options.captureDir, error);
     }
     const int captureEvery = std::max(1, options.captureEvery);
+    const bool capturing = !options.captureDir.empty();
 
     std::vector<double> work;
     work.reserve(1 << 16);
@@ -257,14 +294,26 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
         FrameLoop::RunFrame(real * options.timeScale);
         const auto drawStart = Clock::now();
         const Viewport viewport = w.Fit();
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        SDL_SetRenderDrawColor(w.renderer, 24, 22, 30, 255);
-        const SDL_FRect screen{viewport.offsetX, viewport.offsetY, LogicalWidth * viewport.scale,
-                               LogicalHeight * viewport.scale};
-        SDL_RenderFillRectF(w.renderer, &screen);
-        if (Scene* scene = scenes.Current()) w.ui->Draw(scene->Root(), viewport);
-        w.ui->DrawFade(scenes.FadeAlpha(), viewport);
+        Scene* scene = scenes.Current();
+        const float fade = scenes.FadeAlpha();
+        std::uint32_t fadeBits = 0;
+        std::memcpy(&fadeBits, &fade, sizeof fadeBits);
+        const std::uint64_t print =
+            (scene ? w.ui->Fingerprint(scene->Root(), viewport) : 0) ^ fadeBits;
+        const bool draw = capturing || w.damaged || print != w.shown;
+        if (draw) {
+            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(w.renderer);
+            SDL_SetRenderDrawColor(w.renderer, 24, 22, 30, 255);
+            const SDL_FRect screen{viewport.offsetX, viewport.offsetY,
+                                   LogicalWidth * viewport.scale, LogicalHeight * viewport.scale};
+            SDL_RenderFillRectF(w.renderer, &screen);
+            if (scene) w.ui->Draw(scene->Root(), viewport);
+            w.ui->DrawFade(fade, viewport);
+            w.shown = print;
+            w.damaged = false;
+            ++stats.drawn;
+        }
         const auto workEnd = Clock::now();
         if (Milliseconds(workEnd - workStart) > 8) {
             spdlog::debug("Slow frame {}: update {:.2f} ms, draw {:.2f} ms", frame,
@@ -272,12 +321,12 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
         }
         if (frame > 0) work.push_back(Milliseconds(workEnd - workStart));
 
-        if (!options.captureDir.empty() && frame % captureEvery == 0) {
+        if (capturing && frame % captureEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
             SaveFrame(w.renderer, viewport, options.captureDir / name);
         }
-        SDL_RenderPresent(w.renderer);
+        if (draw) SDL_RenderPresent(w.renderer);
         if (frame == 0) {
             stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
             spdlog::info("First frame after {:.1f} ms", stats.firstFrameMs);
@@ -298,6 +347,9 @@ int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
             std::chrono::duration<double>(Clock::now() - loopStart).count() >= options.quitAfter) {
             break;
         }
+        // A scene switched at the end of the frame shows at once.
+        if (scenes.Current() != scene) w.damaged = true;
+        Pace(options, draw || w.damaged || scenes.Fading(), workStart);
     }
     stats.frames = static_cast<int>(work.size());
     stats.medianMs = Percentile(work, 0.5);
@@ -382,6 +434,7 @@ int App::Run(const AppOptions& options) {
         std::printf("first frame: %.1f ms\n", _stats.firstFrameMs);
         std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", _stats.medianMs,
                     _stats.p99Ms, _stats.frames);
+        std::printf("frames drawn: %d (unchanged frames are not drawn again)\n", _stats.drawn);
         for (const auto& [scene, ms] : _stats.sceneFirstFrames)
             std::printf("first frame of \"%s\": %.1f ms\n", scene.c_str(), ms);
         std::fflush(stdout);

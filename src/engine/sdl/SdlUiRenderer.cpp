@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/Sprites.h"
@@ -57,6 +58,37 @@ SdlUiRenderer::~SdlUiRenderer() {
 }
 
 void SdlUiRenderer::Draw(UiNode& root, const Viewport& viewport) {
+    _digesting = false;
+    Walk(root, viewport);
+}
+
+std::uint64_t SdlUiRenderer::Fingerprint(UiNode& root, const Viewport& viewport) {
+    _digesting = true;
+    _digest = 14695981039346656037ull;
+    Mix(static_cast<std::uint64_t>(viewport.outputW) << 32 |
+        static_cast<std::uint32_t>(viewport.outputH));
+    Walk(root, viewport);
+    _digesting = false;
+    return _digest;
+}
+
+void SdlUiRenderer::Mix(std::uint64_t value) {
+    _digest = (_digest ^ value) * 1099511628211ull;
+}
+
+void SdlUiRenderer::SetClip(const SDL_Rect* rect) {
+    if (!_digesting) {
+        SDL_RenderSetClipRect(_renderer, rect);
+        return;
+    }
+    if (!rect) return Mix(0);
+    Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(rect->x)) << 32 |
+        static_cast<std::uint32_t>(rect->y));
+    Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(rect->w)) << 32 |
+        static_cast<std::uint32_t>(rect->h));
+}
+
+void SdlUiRenderer::Walk(UiNode& root, const Viewport& viewport) {
     _viewport = viewport;
     _clips.clear();
     const SDL_Rect screen{static_cast<int>(std::lround(viewport.offsetX)),
@@ -64,10 +96,10 @@ void SdlUiRenderer::Draw(UiNode& root, const Viewport& viewport) {
                           static_cast<int>(std::lround(LogicalWidth * viewport.scale)),
                           static_cast<int>(std::lround(LogicalHeight * viewport.scale))};
     _clips.push_back(screen);
-    SDL_RenderSetClipRect(_renderer, &screen);
+    SetClip(&screen);
     const UiNode* parent = root.Parent();
     DrawNode(root, Affine{}, parent ? parent->LocalBounds() : ScreenRect, 1);
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    SetClip(nullptr);
 }
 
 void SdlUiRenderer::DrawFade(float alpha, const Viewport& viewport) {
@@ -126,7 +158,7 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
         SDL_Rect inside;
         if (!SDL_IntersectRect(&rect, &_clips.back(), &inside)) return;  // nothing visible
         _clips.push_back(inside);
-        SDL_RenderSetClipRect(_renderer, &inside);
+        SetClip(&inside);
         clipped = true;
     }
     // The rows or pages of a scroll view that lie outside it are not drawn at all.
@@ -142,7 +174,7 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     }
     if (clipped) {
         _clips.pop_back();
-        SDL_RenderSetClipRect(_renderer, &_clips.back());
+        SetClip(&_clips.back());
     }
 }
 
@@ -241,9 +273,9 @@ void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& toWorld, const Loc
     auto edge = [&](int i) {
         if (count == 0) {
             const float w = bounds.w;
-            return label.align == TextAlign::Center ? bounds.x + w / 2
+            return label.align == TextAlign::Center  ? bounds.x + w / 2
                    : label.align == TextAlign::Right ? bounds.x + w
-                                                      : bounds.x;
+                                                     : bounds.x;
         }
         if (i < count) return layout.boxes[i].x;
         return layout.boxes[count - 1].x + layout.boxes[count - 1].w;
@@ -279,8 +311,7 @@ void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& toWorld, const Loc
     // The caret blinks twice a second.
     if ((SDL_GetTicks() / 500) % 2 == 0) {
         const float x = input.ShowsPlaceholder() ? edge(0) : edge(input.DisplayCaret());
-        Quad(nullptr, nullptr, toWorld, {x - 1, midY - lineH / 2, 2.5f, lineH}, label.color,
-             alpha);
+        Quad(nullptr, nullptr, toWorld, {x - 1, midY - lineH / 2, 2.5f, lineH}, label.color, alpha);
     }
 }
 
@@ -307,8 +338,6 @@ void SdlUiRenderer::Quad(SDL_Texture* texture, const SDL_Rect* source, const Aff
                          const LocalRect& rect, Color color, float alpha) {
     if (rect.w == 0 || rect.h == 0) return;
     SDL_Texture* t = texture ? texture : _white;
-    SDL_SetTextureColorMod(t, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(t, Byte(color.a * alpha));
     const Vec2 center = m.Apply({rect.x + rect.w / 2, rect.y + rect.h / 2});
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     const float w = rect.w * sx * _viewport.scale, h = rect.h * sy * _viewport.scale;
@@ -319,6 +348,28 @@ void SdlUiRenderer::Quad(SDL_Texture* texture, const SDL_Rect* source, const Aff
     const float degrees =
         (mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a)) * 180.0f / 3.14159265f;
     const int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    const Uint8 r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a * alpha);
+    if (_digesting) {
+        auto bits = [](float f) {
+            std::uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return static_cast<std::uint64_t>(u);
+        };
+        Mix(reinterpret_cast<std::uintptr_t>(t));
+        if (source) {
+            Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(source->x)) << 32 |
+                static_cast<std::uint32_t>(source->y));
+            Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(source->w)) << 32 |
+                static_cast<std::uint32_t>(source->h));
+        }
+        Mix(bits(dst.x) << 32 | bits(dst.y));
+        Mix(bits(dst.w) << 32 | bits(dst.h));
+        Mix(bits(degrees) << 32 | static_cast<std::uint64_t>(flip));
+        Mix(static_cast<std::uint64_t>(r) << 24 | g << 16 | b << 8 | a);
+        return;
+    }
+    SDL_SetTextureColorMod(t, r, g, b);
+    SDL_SetTextureAlphaMod(t, a);
     if (std::abs(degrees) < 0.01f && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(_renderer, t, source, &dst);
     } else {

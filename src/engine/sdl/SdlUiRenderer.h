@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,10 +46,16 @@ class SdlUiRenderer {
     SdlUiRenderer& operator=(const SdlUiRenderer&) = delete;
 
     void Draw(UiNode& root, const Viewport& viewport);
+    // A digest of everything Draw would put on screen, drawing nothing: equal digests mean
+    // equal frames, so an unchanged frame need not be drawn again.
+    std::uint64_t Fingerprint(UiNode& root, const Viewport& viewport);
     // Black over the whole logical screen at `alpha` (the scene fade).
     void DrawFade(float alpha, const Viewport& viewport);
 
   private:
+    void Walk(UiNode& root, const Viewport& viewport);
+    void SetClip(const SDL_Rect* rect);
+    void Mix(std::uint64_t value);
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
                   float alpha);
     // The node's rect (with a margin) misses the current clip rect.
@@ -78,6 +85,8 @@ class SdlUiRenderer {
     SdlAtlases* _atlases;
     SDL_Texture* _white = nullptr;
     std::vector<SDL_Rect> _clips;
+    bool _digesting = false;
+    std::uint64_t _digest = 0;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -1,7 +1,11 @@
 #pragma once
-#include "core/CellView.h"
 
 namespace com::ostrune::fennicrest {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
 
 // Logical screen: portrait 720 x 1280, origin bottom-left, y up.
 inline constexpr float LogicalWidth = 720;
