@@ -16,6 +16,7 @@
 #include "save/ArchiveManager.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
+#include "support/StepUntil.h"
 #include "support/TestTables.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
@@ -79,18 +80,11 @@ class AutoplayTest : public ::testing::Test {
     GameController& Controller() { return MainScene::Instance->Session()->Controller; }
     template <class Done>
     bool StepUntil(Done done, int maxFrames = 20000, double dt = 0.05) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app->Step(1, dt);
+        return testing::StepUntil(*app, done, maxFrames, dt, [&] {
             sawChoose |= PanelChoose::Instance && PanelChoose::Instance->Root().Active();
             sawTask |= PanelTask::Instance && PanelTask::Instance->Showing();
             sawWin |= PanelWin::Instance && PanelWin::Instance->Showing();
-            if (auto& error = Scheduler::Instance().LastError()) {
-                ADD_FAILURE() << error->Routine << ": " << error->Message;
-                return false;
-            }
-        }
-        return done();
+        });
     }
     bool Visible(const std::string& path) {
         UiNode* node = app->Find(Popups + path);

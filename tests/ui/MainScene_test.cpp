@@ -15,6 +15,7 @@
 #include "engine/Scheduler.h"
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
+#include "support/StepUntil.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/PanelCoin.h"
@@ -67,15 +68,7 @@ class MainSceneTest : public ::testing::Test {
     // Steps frames of `dt` until `done` holds; false when `maxFrames` pass first.
     template <class Done>
     bool StepUntil(Done done, int maxFrames = 20000, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app->Step(1, dt);
-            if (auto& error = Scheduler::Instance().LastError()) {
-                ADD_FAILURE() << error->Routine << ": " << error->Message;
-                return false;
-            }
-        }
-        return done();
+        return testing::StepUntil(*app, done, maxFrames, dt);
     }
     // Steps until the loop waits for the spin press, closing popups and picking offers on the
     // way as a player would.

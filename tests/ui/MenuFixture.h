@@ -23,6 +23,7 @@
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
 #include "services/AudioManager.h"
+#include "support/StepUntil.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/MenuScene.h"
@@ -123,15 +124,7 @@ class MenuFixture : public ::testing::Test {
 
     template <class Done>
     bool StepUntil(Done done, int maxFrames = 20000, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app->Step(1, dt);
-            if (auto& error = Scheduler::Instance().LastError()) {
-                ADD_FAILURE() << error->Routine << ": " << error->Message;
-                return false;
-            }
-        }
-        return done();
+        return testing::StepUntil(*app, done, maxFrames, dt);
     }
     // One frame; a scene load it started is waited out (the screen fades through black).
     void Frame() {
