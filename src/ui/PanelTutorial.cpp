@@ -160,13 +160,8 @@ void PanelTutorial::Init(int task, int turn, int step) {
 
 Routine PanelTutorial::ProcessStep1() {
     if (_step != 1) co_return;
-    ShowPage(0);
-    co_await FadeIn(0);
-    auto ok = std::make_shared<CallbackYieldT<int>>();
-    Routine wait = WaitButton(0, {"bt"}, ok);
-    co_await std::move(wait);
-    co_await FadeOut(0);
-    HidePage(0);
+    Routine page = ProcessConfirmPage(0, true);
+    co_await std::move(page);
     ShowPage(1);
     co_await FadeIn(1);
     // The spin button below must take the press.
@@ -192,13 +187,8 @@ void PanelTutorial::OnStep6SetOptions(const std::function<void()>& setter) {
 Routine PanelTutorial::ProcessStep3() {
     if (_step != 3) co_return;
     HidePage(1);
-    ShowPage(2);
-    co_await FadeIn(2);
-    auto ok = std::make_shared<CallbackYieldT<int>>();
-    Routine wait = WaitButton(2, {"bt"}, ok);
-    co_await std::move(wait);
-    co_await FadeOut(2);
-    HidePage(2);
+    Routine page = ProcessConfirmPage(2, true);
+    co_await std::move(page);
     ShowPage(3);
     co_await FadeIn(3);
     // The cards below must take the pick.
@@ -222,13 +212,9 @@ void PanelTutorial::OnStep5SetXY() {
 
 Routine PanelTutorial::ProcessStep5() {
     if (_step != 5) co_return;
-    ShowPage(4);
-    co_await FadeIn(4);
-    auto ok = std::make_shared<CallbackYieldT<int>>();
-    Routine wait = WaitButton(4, {"bt"}, ok);
-    co_await std::move(wait);
     // Stays active, faded out, until the next offer replaces it.
-    co_await FadeOut(4);
+    Routine page = ProcessConfirmPage(4, false);
+    co_await std::move(page);
     _step = 6;
 }
 
@@ -258,14 +244,19 @@ Routine PanelTutorial::ProcessStep6() {
     SetPressThrough(6, false);
     co_await FadeOut(6);
     HidePage(6);
-    ShowPage(7);
-    co_await FadeIn(7);
-    auto ok = std::make_shared<CallbackYieldT<int>>();
-    Routine waitClose = WaitButton(7, {"bt"}, ok);
-    co_await std::move(waitClose);
-    co_await FadeOut(7);
-    HidePage(7);
+    Routine last = ProcessConfirmPage(7, true);
+    co_await std::move(last);
     _step = Finished;
+}
+
+Routine PanelTutorial::ProcessConfirmPage(int index, bool hideAfter) {
+    ShowPage(index);
+    co_await FadeIn(index);
+    auto ok = std::make_shared<CallbackYieldT<int>>();
+    Routine wait = WaitButton(index, {"bt"}, ok);
+    co_await std::move(wait);
+    co_await FadeOut(index);
+    if (hideAfter) HidePage(index);
 }
 
 void PanelTutorial::OnStep7OpenDetail() {

@@ -75,6 +75,8 @@ class PanelTutorial : public IPanelTutorial {
   private:
     void ShowPage(int index);
     void HidePage(int index);
+    // Shows page `index`, waits for its "bt" and fades it out (hidden after when asked).
+    Routine ProcessConfirmPage(int index, bool hideAfter);
     Routine FadeIn(int index);
     Routine FadeOut(int index);
     // Waits for a press of one of the page's buttons; the answer is the button's position in
