@@ -23,6 +23,7 @@
 #include "services/Settings.h"
 #include "services/TapTapManager.h"
 #include "services/WebRequest.h"
+#include "support/StartScreenFixture.h"
 #include "ui/GameInitializer.h"
 #include "ui/PanelLogin.h"
 #include "ui/SplashScene.h"
@@ -39,7 +40,7 @@ const std::string MinorId = "110101201006151239";
 
 // The start screen with its guest panel talking to a real verification service on loopback.
 // The service's date is fixed, so the minor stays a minor.
-class LoginServiceTest : public ::testing::Test {
+class LoginServiceTest : public testing::StartScreenFixture {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
@@ -48,41 +49,19 @@ class LoginServiceTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         App::SetDataFolder(dir);
-        GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
-        Preferences::Instance().DetachFile();
-        Preferences::Instance().SetString(PanelLogin::AccountKey, "");
-        ArchiveManager::Shutdown();
-        ArchiveManager::Initialize(std::nullopt);
-        SplashController::ResetInitialized();
-        GameInitializer::SetReady(false);
-        SceneManager::Instance().Reset();
-        SplashScene::Register();
-        SceneManager::Instance().Register("menu", [this] {
-            ++menus;
-            return std::make_unique<MenuStandIn>();
-        });
+        StartScreenFixture::SetUp();
         // What the log says, to check the identity never reaches it.
         sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
         spdlog::default_logger()->sinks().push_back(sink);
     }
     void TearDown() override {
-        app.reset();
         auto& sinks = spdlog::default_logger()->sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-        SceneManager::Instance().Reset();
-        ArchiveManager::Shutdown();
-        AudioManager::Reset();
-        TapTapManager::Instance().Reset();
-        Preferences::Instance().SetString(PanelLogin::AccountKey, "");
-        GameInitializer::SetReady(false);
+        StartScreenFixture::TearDown();
         fs::remove_all(dir);
         App::SetDataFolder({});
         Settings::Instance().Reload();
     }
-
-    struct MenuStandIn : Scene {
-        std::string Name() const override { return "menu"; }
-    };
 
     // The settings of the data folder point the game at `url`.
     void UseService(const std::string& url, double timeLimit = 15) {
@@ -93,8 +72,7 @@ class LoginServiceTest : public ::testing::Test {
     }
     // The splash up with its buttons, the guest panel open and the identity typed in.
     void OpenAndType(const std::string& name, const std::string& idCard) {
-        app = std::make_unique<HeadlessApp>();
-        app->Start("splash");
+        Open();
         app->Step(30);
         ASSERT_TRUE(app->Press("SplashScene/buttons/guest"));
         ASSERT_TRUE(app->TypeInto(std::string(Panel) + "/frame/input/name/field", name));
@@ -135,10 +113,8 @@ class LoginServiceTest : public ::testing::Test {
     }
 
     fs::path dir;
-    std::unique_ptr<HeadlessApp> app;
     std::ostringstream log;
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
-    int menus = 0;
 };
 
 TEST_F(LoginServiceTest, AVerifiedAdultGetsAGuestAccountAndTheMenu) {

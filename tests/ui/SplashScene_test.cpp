@@ -15,6 +15,7 @@
 #include "services/AudioManager.h"
 #include "services/ScriptedSdks.h"
 #include "services/TapTapManager.h"
+#include "support/StartScreenFixture.h"
 #include "ui/GameInitializer.h"
 #include "ui/MainScene.h"
 #include "ui/PanelLogin.h"
@@ -27,55 +28,23 @@ constexpr const char* Guest = "SplashScene/buttons/guest";
 constexpr const char* TapTap = "SplashScene/buttons/taptap";
 constexpr const char* Apple = "SplashScene/buttons/apple";
 
-// The start screen on the headless backend with a scripted TapTap SDK, the archive and the
-// preferences in memory, and a stand-in menu that counts its openings.
-class SplashSceneTest : public ::testing::Test {
+// The start screen with a scripted TapTap SDK and the analytics hooks recorded.
+class SplashSceneTest : public StartScreenFixture {
   protected:
     void SetUp() override {
-        GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
-        Preferences::Instance().DetachFile();
-        Preferences::Instance().SetString(PanelLogin::AccountKey, "");
-        ArchiveManager::Shutdown();
-        ArchiveManager::Initialize(std::nullopt);
-        SplashController::ResetInitialized();
-        GameInitializer::SetReady(false);
+        StartScreenFixture::SetUp();
         auto scripted = std::make_unique<ScriptedTapTapSdk>();
         sdk = scripted.get();
         TapTapManager::Instance().SetSdk(std::move(scripted));
         AnalyticsManager::Instance().Observer = [this](const AnalyticsManager::Event& e) {
             events.push_back(e);
         };
-        SceneManager::Instance().Reset();
-        SplashScene::Register();
-        SceneManager::Instance().Register("menu", [this] {
-            ++menus;
-            return std::make_unique<StandIn>("menu");
-        });
-        SceneManager::Instance().Register("main", [] { return std::make_unique<StandIn>("main"); });
     }
     void TearDown() override {
-        app.reset();
-        SceneManager::Instance().Reset();
-        TapTapManager::Instance().Reset();
+        StartScreenFixture::TearDown();
         AnalyticsManager::Instance().Observer = nullptr;
-        ArchiveManager::Shutdown();
-        AudioManager::Reset();
-        GameInitializer::SetReady(false);
-        PanelLogin::LoginNickName.clear();
     }
 
-    // A scene that asks the initializer first, as every scene of the game does.
-    struct StandIn : Scene {
-        explicit StandIn(std::string name) : _name(std::move(name)) {}
-        std::string Name() const override { return _name; }
-        void OnEnter() override { GameInitializer::Check(_name); }
-        std::string _name;
-    };
-
-    void Open(const std::string& scene = "splash") {
-        app = std::make_unique<HeadlessApp>();
-        app->Start(scene);
-    }
     bool Visible(const char* path) {
         UiNode* node = app->Find(path);
         return node && node->ActiveInHierarchy();
@@ -92,10 +61,8 @@ class SplashSceneTest : public ::testing::Test {
         return nullptr;
     }
 
-    std::unique_ptr<HeadlessApp> app;
     ScriptedTapTapSdk* sdk = nullptr;
     std::vector<AnalyticsManager::Event> events;
-    int menus = 0;
 };
 
 TEST_F(SplashSceneTest, AStoredGuestGoesToTheMenuWithoutAButtonOrATapTapCheck) {
