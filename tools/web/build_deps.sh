@@ -17,6 +17,9 @@ BUILD="$WEB_DEPS/build"
 STAMPS="$WEB_DEPS/stamps"
 LOGS="$WEB_DEPS/logs"
 mkdir -p "$SRC" "$BUILD" "$STAMPS" "$LOGS" "$WEB_PREFIX"
+# One run at a time per folder: a second one waits, then finds the work done.
+exec 9>"$WEB_DEPS/.lock"
+flock 9
 rm -f "$WEB_DEPS/READY"
 started=$SECONDS
 
@@ -123,6 +126,72 @@ Cflags: -I\${includedir}/SDL2
 PC
 }
 
+# The header-only libraries the game uses, from the host's Debian packages (their
+# headers do not depend on the architecture), with CMake packages that work under
+# emcmake's find root: nlohmann_json and CLI11 as Debian ships them; spdlog and fmt
+# header-only, since Debian's packages describe its compiled x86-64 libraries.
+HEADER_PACKAGES=(nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev)
+header_libraries() {
+  local recipe
+  recipe="$(dpkg-query -W -f='${Package}=${Version} ' "${HEADER_PACKAGES[@]}") v4"
+  stamp_ok headers "$recipe" && [ -d "$WEB_PREFIX/include/spdlog" ] && return
+  log "copying the header-only libraries"
+  local dir
+  for dir in nlohmann spdlog fmt CLI; do
+    [ -d "/usr/include/$dir" ] || die "/usr/include/$dir missing: run scripts/setup"
+    rm -rf "${WEB_PREFIX:?}/include/$dir"
+    cp -r "/usr/include/$dir" "$WEB_PREFIX/include/$dir"
+  done
+  mkdir -p "$WEB_PREFIX/share/cmake"
+  for dir in nlohmann_json CLI11; do
+    rm -rf "${WEB_PREFIX:?}/share/cmake/$dir"
+    cp -r "/usr/share/cmake/$dir" "$WEB_PREFIX/share/cmake/$dir"
+  done
+  local spdlog_version fmt_version
+  spdlog_version="$(dpkg-query -W -f='${Version}' libspdlog-dev | sed -E 's/^[0-9]+://; s/[+~-].*$//')"
+  fmt_version="$(dpkg-query -W -f='${Version}' libfmt-dev | sed -E 's/[+~-].*$//')"
+  header_package fmt "$fmt_version" 'fmt::fmt fmt::fmt-header-only' FMT_HEADER_ONLY=1 ""
+  # spdlog is header-only by itself when SPDLOG_COMPILED_LIB is not defined.
+  header_package spdlog "$spdlog_version" 'spdlog::spdlog spdlog::spdlog_header_only' "" fmt
+  stamp_set headers "$recipe"
+}
+
+# header_package NAME VERSION "TARGETS" DEFINITION DEPENDENCY: an INTERFACE package.
+header_package() {
+  local name="$1" version="$2" targets="$3" definition="$4" dependency="$5"
+  local dir="$WEB_PREFIX/lib/cmake/$name"
+  mkdir -p "$dir"
+  {
+    echo "# Header-only $name for the browser build (tools/web/build_deps.sh)."
+    echo "get_filename_component(_${name}_prefix \"\${CMAKE_CURRENT_LIST_DIR}/../../..\" ABSOLUTE)"
+    [ -n "$dependency" ] && echo "include(CMakeFindDependencyMacro)
+find_dependency($dependency)"
+    local target
+    for target in $targets; do
+      echo "if(NOT TARGET $target)
+  add_library($target INTERFACE IMPORTED)
+  set_target_properties($target PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES \"\${_${name}_prefix}/include\"${definition:+
+    INTERFACE_COMPILE_DEFINITIONS \"$definition\"}${dependency:+
+    INTERFACE_LINK_LIBRARIES \"$dependency::$dependency\"})
+endif()"
+    done
+    echo "set(${name}_FOUND TRUE)"
+    echo "unset(_${name}_prefix)"
+  } >"$dir/${name}Config.cmake"
+  cat >"$dir/${name}ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+CMAKE
+}
+
 # Own SDL2, never Emscripten's built-in SDL1 emulation (-sUSE_SDL=0). SDL's audio
 # code calls two runtime helpers from its JavaScript, which the linker keeps only
 # when asked: a small JS library names them as dependencies of one function the
@@ -219,6 +288,7 @@ cmake_lib sdl2_mixer libsdl2-mixer \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 
+header_libraries
 write_sdl_js_library
 publish_pkgconfig
 add_sdl_cmake_flags

@@ -3,7 +3,7 @@
 #   tools/web/check_deps.sh [PREFIX]       (default build/web-deps)
 # builds the libraries if needed, then a small SDL program (window, PNG, Chinese text
 # in the cut font, a WAV chunk) found through CMake packages and through pkg-config,
-# and the <coroutine> check. Runs them under node, and the page in headless Chromium
+# the <coroutine> check and one of the header-only libraries. Runs them under node, and the page in headless Chromium
 # when it is installed (screenshot in build/web-check/sdl_check.png).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -33,6 +33,7 @@ cmake --build "$OUT/build" -j 4 >"$OUT/build.log" 2>&1 ||
 
 $WEB_NODE "$OUT/build/coroutine_check.js" || fail "coroutine_check under node"
 $WEB_NODE "$OUT/build/sdl_check.js" || fail "sdl_check under node"
+$WEB_NODE "$OUT/build/header_check.js" || fail "header_check under node"
 
 if ! command -v chromium >/dev/null; then
   echo "check_deps: chromium missing, page not loaded (run scripts/setup)"
