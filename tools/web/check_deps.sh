@@ -3,8 +3,9 @@
 #   tools/web/check_deps.sh [PREFIX]       (default build/web-deps)
 # builds the libraries if needed, then a small SDL program (window, PNG, Chinese text
 # in the cut font, a WAV chunk) found through CMake packages and through pkg-config,
-# the <coroutine> check and one of the header-only libraries. Runs them under node, and the page in headless Chromium
-# when it is installed (screenshot in build/web-check/sdl_check.png).
+# checks of the web build's standard-library additions (tools/web/include) and of the
+# header-only libraries. Runs them under node, and the page in headless Chromium when
+# it is installed (screenshot in build/web-check/sdl_check.png).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 "$ROOT/tools/web/build_deps.sh" "${1:-}"
@@ -32,6 +33,7 @@ cmake --build "$OUT/build" -j 4 >"$OUT/build.log" 2>&1 ||
   { tail -n 30 "$OUT/build.log"; fail "build (log: $OUT/build.log)"; }
 
 $WEB_NODE "$OUT/build/coroutine_check.js" || fail "coroutine_check under node"
+$WEB_NODE "$OUT/build/library_check.js" || fail "library_check under node"
 $WEB_NODE "$OUT/build/sdl_check.js" || fail "sdl_check under node"
 $WEB_NODE "$OUT/build/header_check.js" || fail "header_check under node"
 

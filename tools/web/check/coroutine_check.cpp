@@ -26,14 +26,20 @@ struct Task {
                     return h.promise().continuation;
                 }
 #else
-                void await_suspend(Handle h) noexcept { h.promise().continuation.resume(); }
+                void await_suspend(Handle h) noexcept {
+                    h.promise().continuation.resume();
+                }
 #endif
                 void await_resume() noexcept {}
             };
             return Final{};
         }
-        void return_value(int v) { value = v; }
-        void unhandled_exception() { error = std::current_exception(); }
+        void return_value(int v) {
+            value = v;
+        }
+        void unhandled_exception() {
+            error = std::current_exception();
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -43,7 +49,9 @@ struct Task {
         if (handle) handle.destroy();
     }
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept {
+        return false;
+    }
 #if CHECK_SYMMETRIC_TRANSFER
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
         handle.promise().continuation = awaiting;

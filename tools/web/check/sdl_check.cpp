@@ -58,7 +58,7 @@ int InkedPixels() {
 }  // namespace
 
 int main() {
-    browser = EM_ASM_INT({ return typeof document !== 'undefined'; });
+    browser = EM_ASM_INT({ return typeof document != = 'undefined'; });
     if (!browser) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -108,9 +108,9 @@ int main() {
     const int inked = InkedPixels();
     if (inked <= 0) return Fail("no text on screen (" + std::to_string(inked) + ")");
 
-    Report("sdl_check: ok renderer=" + std::string(info.name) + " image=" +
-           std::to_string(imageRect.w) + "x" + std::to_string(imageRect.h) + " text=" +
-           std::to_string(textRect.w) + "x" + std::to_string(textRect.h) +
+    Report("sdl_check: ok renderer=" + std::string(info.name) +
+           " image=" + std::to_string(imageRect.w) + "x" + std::to_string(imageRect.h) +
+           " text=" + std::to_string(textRect.w) + "x" + std::to_string(textRect.h) +
            " inked=" + std::to_string(inked) + " chunk=" + audio);
     if (browser) {
         // Keep drawing so a screenshot sees the frame.
