@@ -58,7 +58,9 @@ int InkedPixels() {
 }  // namespace
 
 int main() {
-    browser = EM_ASM_INT({ return typeof document != = 'undefined'; });
+    // clang-format off (it would split the JavaScript's !== into "!= =")
+    browser = EM_ASM_INT({ return typeof document !== 'undefined'; });
+    // clang-format on
     if (!browser) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
