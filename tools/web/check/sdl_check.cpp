@@ -58,7 +58,8 @@ int InkedPixels() {
 }  // namespace
 
 int main() {
-    // clang-format off (it would split the JavaScript's !== into "!= =")
+    // Unformatted: clang-format would split the JavaScript's !== into "!= =".
+    // clang-format off
     browser = EM_ASM_INT({ return typeof document !== 'undefined'; });
     // clang-format on
     if (!browser) {
