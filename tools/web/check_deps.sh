@@ -2,7 +2,7 @@
 # Checks the browser toolchain and libraries end to end:
 #   tools/web/check_deps.sh [PREFIX]       (default build/web-deps)
 # builds the libraries if needed, then a small SDL program (window, PNG, Chinese text
-# in the cut font, a WAV chunk) found through CMake packages and through pkg-config,
+# in the cut font, WAV and OGG sound) found through CMake packages and through pkg-config,
 # checks of the web build's standard-library additions (tools/web/include) and of the
 # header-only libraries. Runs them under node, and the page in headless Chromium when
 # it is installed (screenshot in build/web-check/sdl_check.png).
@@ -18,6 +18,7 @@ fail() { echo "check_deps: FAILED $*" >&2; exit 1; }
 
 /usr/bin/python3 "$ROOT/tools/web/subset_font.py" --out "$DATA/font.otf" >/dev/null
 cp "$ROOT/assets/Audio/click.wav" "$DATA/sound.wav"
+oggenc -Q -q 3 -o "$DATA/sound.ogg" "$DATA/sound.wav"
 /usr/bin/python3 - "$DATA/image.png" <<'PY'
 import sys
 from PIL import Image, ImageDraw

@@ -1,5 +1,5 @@
 // Checks the browser's SDL libraries: a window with a renderer, a PNG through SDL_image,
-// Chinese text through SDL_ttf, a WAV chunk through SDL_mixer (and OGG support built in).
+// Chinese text through SDL_ttf, WAV and OGG chunks and OGG music through SDL_mixer.
 // Under node it runs on SDL's dummy video driver without audio; in a browser on the canvas
 // and Web Audio.
 // Prints "sdl_check: ok ..." (and puts it in the page title) when everything works.
@@ -104,7 +104,14 @@ int main() {
         if (!chunk) return Fail("Mix_LoadWAV");
         Mix_VolumeChunk(chunk, 0);
         Mix_PlayChannel(-1, chunk, 0);
-        audio = std::to_string(chunk->alen) + "B";
+        // The page's sounds may come as OGG (stb_vorbis): as a chunk and as music.
+        Mix_Chunk* ogg = Mix_LoadWAV("/check/sound.ogg");
+        if (!ogg) return Fail("Mix_LoadWAV(OGG)");
+        Mix_Music* music = Mix_LoadMUS("/check/sound.ogg");
+        if (!music) return Fail("Mix_LoadMUS(OGG)");
+        Mix_VolumeMusic(0);
+        if (Mix_PlayMusic(music, -1) != 0) return Fail("Mix_PlayMusic");
+        audio = std::to_string(chunk->alen) + "B ogg=" + std::to_string(ogg->alen) + "B";
     }
 
     Draw();
