@@ -11,6 +11,7 @@
 #include "core/GameController.h"
 #include "core/PlayScreens.h"
 #include "engine/AtomicFile.h"
+#include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
 #include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
@@ -96,10 +97,12 @@ void ArchiveManager::ArchiveData::Save(JsonStreamWriter& w) {
     w.BeginObject();
     w.Property("ver", arVer);
     w.Array("unlock", unlockLevels);
-    w.ObjectProperty("book", bookedSymbols);
+    w.Js().WritePropertyName("book");
+    WriteBook(w.Js(), bookedSymbols);
     w.Property("level", level);
     w.Property("playing", playing);
-    w.ObjectProperty("levelTrace", levelTraceInfo);
+    w.Js().WritePropertyName("levelTrace");
+    WriteLevelTrace(w.Js(), levelTraceInfo);
     if (playing) {
         if (!GameController::InstancePtr())
             throw std::logic_error("a run in progress is saved without a game controller");
