@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/SavedSymbolList.h"
 #include "core/Symbol.h"
 #include "core/Wish.h"
 #include "save/IJsonSerializer.h"
@@ -86,6 +87,12 @@ class GameSlot : public IJsonSerializer {
     void SpawnSymbol(Wish& w);
     void SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w);
     void LoadArray(const char* name, SymbolList& list, JsonStreamReader& r);
+    // The player may reach a symbol that left the board (the package panel): its kept text
+    // would no longer be its state.
+    void ForgetSavedLists() {
+        _savedConsumed.Forget();
+        _savedRemoved.Forget();
+    }
     template <class Fn>
     void Broadcast(Fn fn, bool skipMarks = false);
 
@@ -94,6 +101,8 @@ class GameSlot : public IJsonSerializer {
     int _slotSize = 20;
     std::vector<std::weak_ptr<INeighborFinder>> _finders;
     std::vector<std::weak_ptr<IConsumeDefender>> _defender;
+    SavedSymbolList _savedConsumed;
+    SavedSymbolList _savedRemoved;
 };
 
 }  // namespace com::ostrune::fennicrest

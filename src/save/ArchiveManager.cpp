@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/AtomicFile.h"
+#include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
 #include "save/IArchivedGame.h"
 #include "save/JsonRecord.h"
@@ -101,10 +102,12 @@ void ArchiveManager::ArchiveData::Save(JsonStreamWriter& w) {
     w.BeginObject();
     w.Property("ver", arVer);
     w.Array("unlock", unlockLevels);
-    w.ObjectProperty("book", bookedSymbols);
+    w.Js().WritePropertyName("book");
+    WriteBook(w.Js(), bookedSymbols);
     w.Property("level", level);
     w.Property("playing", playing);
-    w.ObjectProperty("levelTrace", levelTraceInfo);
+    w.Js().WritePropertyName("levelTrace");
+    WriteLevelTrace(w.Js(), levelTraceInfo);
     if (playing) {
         auto* run = RunInPlay();
         if (!run) throw std::logic_error("a run in progress is saved without the game in play");
