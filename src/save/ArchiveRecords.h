@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/LevelTraceInfo.h"
+#include "save/LevelTraceInfo.h"
 #include "save/ArchiveManager.h"
 #include "save/JsonTextWriter.h"
 
