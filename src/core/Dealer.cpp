@@ -318,11 +318,12 @@ bool SameConfig(const Dealer::Config& a, const Dealer::Config& b) {
 void Dealer::OnSave(JsonStreamWriter& w) {
     JsonTextWriter& js = w.Js();
     js.WritePropertyName("cfg");
-    if (!_savedCfg || !SameConfig(*_savedCfg, Cfg)) {
+    if (!_cfgSaved || !SameConfig(_savedCfg, Cfg)) {
         _savedCfgText.clear();
         JsonTextWriter cfg(_savedCfgText);
         WriteConfig(cfg, Cfg);
         _savedCfg = Cfg;
+        _cfgSaved = true;
     }
     js.WriteRawValue(_savedCfgText);
     js.WritePropertyName("req");

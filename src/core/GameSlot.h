@@ -4,6 +4,7 @@
 
 #include "core/SavedSymbolList.h"
 #include "core/Symbol.h"
+#include "core/SymbolRefs.h"
 #include "core/Wish.h"
 #include "save/IJsonSerializer.h"
 
@@ -63,7 +64,9 @@ class GameSlot : public IJsonSerializer {
     SymbolPtr GetSymbol(int instID) const;
     SymbolPtr GetFirstInstance(int pid) const;
     SymbolList GetMarksInSlot() const;
-    SymbolList GetNearSlots(int x, int y) const;
+    // The same marks without owning copies, for the rules' own queries during a spin.
+    SymbolRefs MarksInSlot() const;
+    SymbolRefs GetNearSlots(int x, int y) const;
     SymbolList SymbolsSnapshot() const { return Symbols; }
     const SymbolList& Replaced() const { return _replaced; }
     int SlotSize() const { return _slotSize; }
@@ -95,6 +98,8 @@ class GameSlot : public IJsonSerializer {
     }
     template <class Fn>
     void Broadcast(Fn fn, bool skipMarks = false);
+    // Lets go of a symbol that left every list; an empty mark goes back to the deck for reuse.
+    void Drop(SymbolPtr& s);
 
     static inline GameSlot* _instance = nullptr;
     SymbolList _replaced;
@@ -103,6 +108,12 @@ class GameSlot : public IJsonSerializer {
     std::vector<std::weak_ptr<IConsumeDefender>> _defender;
     SavedSymbolList _savedConsumed;
     SavedSymbolList _savedRemoved;
+    // Scratch kept from spin to spin, so that a spin allocates nothing once warm.
+    // Broadcasts nest (a handler may spawn), so each walks its own tail of _walk.
+    std::vector<Symbol*> _walk;
+    std::vector<Wish*> _work;
+    SymbolList _placement;
+    SymbolList _shuffled;
 };
 
 }  // namespace com::ostrune::fennicrest
