@@ -150,11 +150,13 @@ void GameSlot::OnSpawn(Symbol& s) {
 void GameSlot::OnUse(int id) {
     SymbolPtr s = GetSymbol(id);
     if (!s) return;
+    ForgetSavedLists();
     s->HandleOnUse();
     Remove(id, true, nullptr);
 }
 
 void GameSlot::OnToggle(int id, bool isOne) {
+    ForgetSavedLists();
     if (SymbolPtr s = GetSymbol(id)) s->HandleOnToggle(isOne);
 }
 
@@ -331,10 +333,15 @@ void GameSlot::SpawnSymbol(Wish& w) {
 }
 
 void GameSlot::SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w) {
-    w.Array(name, list, [&w](Symbol& s) {
-        w.Property("iid", s.InstID);
-        w.Property("did", s.DataID);
-    });
+    // Each element as Symbol::SavedElement keeps it: only symbols that changed are rendered.
+    JsonTextWriter& js = w.Js();
+    js.WritePropertyName(name);
+    js.WriteStartArray();
+    for (const auto& s : list) {
+        if (!s) throw JsonStreamError(std::string("null element in the list \"") + name + "\"");
+        js.WriteRawValue(s->SavedElement());
+    }
+    js.WriteEndArray();
 }
 
 void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r) {
@@ -351,8 +358,8 @@ void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r
 
 void GameSlot::OnSave(JsonStreamWriter& w) {
     SaveArray("symbol", Symbols, w);
-    SaveArray("consume", Consumed, w);
-    SaveArray("removed", Removed, w);
+    _savedConsumed.Write(w.Js(), "consume", Consumed);
+    _savedRemoved.Write(w.Js(), "removed", Removed);
     SaveArray("replace", _replaced, w);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/SavedSymbolList.h"
 #include "core/Symbol.h"
 #include "core/SymbolRefs.h"
 #include "core/Wish.h"
@@ -92,6 +93,12 @@ class GameSlot : public IJsonSerializer {
     void SpawnSymbol(Wish& w);
     void SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w);
     void LoadArray(const char* name, SymbolList& list, JsonStreamReader& r);
+    // The player may reach a symbol that left the board (the package panel): its kept text
+    // would no longer be its state.
+    void ForgetSavedLists() {
+        _savedConsumed.Forget();
+        _savedRemoved.Forget();
+    }
     template <class Fn>
     void Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks = false);
     // Lets go of a symbol that left every list; an empty mark goes back to the deck for reuse.
@@ -102,6 +109,8 @@ class GameSlot : public IJsonSerializer {
     int _slotSize = 20;
     std::vector<std::weak_ptr<INeighborFinder>> _finders;
     std::vector<std::weak_ptr<IConsumeDefender>> _defender;
+    SavedSymbolList _savedConsumed;
+    SavedSymbolList _savedRemoved;
     // Scratch kept from spin to spin, so that a spin allocates nothing once warm.
     // Broadcasts nest (a handler may spawn), so each walks its own tail of _walk.
     std::vector<Symbol*> _walk;

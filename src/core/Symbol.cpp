@@ -28,16 +28,35 @@ void Symbol::PersistFields(PersistFieldList& fields) {
     fields.Bool("isClone", isClone);
 }
 
+PersistFieldList& Symbol::SavedFields() {
+    return _saved.Fields([this](PersistFieldList& fields) { PersistFields(fields); });
+}
+
 void Symbol::OnSave(JsonStreamWriter& w) {
-    PersistFieldList fields;
-    PersistFields(fields);
-    WriteFieldMap(w, "map", fields);
+    WriteFieldMap(w, "map", SavedFields());
 }
 
 void Symbol::OnLoad(JsonStreamReader& r) {
-    PersistFieldList fields;
-    PersistFields(fields);
-    ReadFieldMap(r, "map", fields);
+    ReadFieldMap(r, "map", SavedFields());
+}
+
+const std::string& Symbol::SavedElement() {
+    const PersistFieldList& fields = SavedFields();
+    const uint64_t key =
+        static_cast<uint64_t>(static_cast<uint32_t>(InstID)) << 32 | static_cast<uint32_t>(DataID);
+    if (_saved.Stale(key)) {
+        std::string& text = _saved.Text();
+        text.clear();
+        JsonTextWriter js(text);
+        JsonStreamWriter w(js);
+        w.BeginObject();
+        w.Property("iid", InstID);  // the header the loading factory reads
+        w.Property("did", DataID);
+        WriteFieldMap(w, "map", fields);
+        w.EndObject();
+        _saved.Keep(key);
+    }
+    return _saved.Text();
 }
 
 void Symbol::ResetForReuse() {

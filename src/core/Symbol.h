@@ -64,8 +64,12 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     // Saved state: "map", then the persisted fields (base fields first).
     void OnSave(JsonStreamWriter& w) override;
     void OnLoad(JsonStreamReader& r) override;
-    // Lists the persisted fields; a class with saved counters calls the base first.
+    // Lists the persisted fields; a class with saved counters calls the base first. Called
+    // once per symbol: the list holds the addresses of its fields.
     virtual void PersistFields(PersistFieldList& fields);
+    // The element of the board's saved lists, {"iid":..,"did":..,"map":{..}}, rendered again
+    // only when a saved value changed.
+    const std::string& SavedElement();
 
     virtual void OnInit(int id, SymbolPrototype& p) {}
     virtual void OnTaskBegin() {}
@@ -152,6 +156,8 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     bool AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend);
 
     std::vector<std::unique_ptr<SymbolComponent>> _components;
+    PersistFieldList& SavedFields();
+    KeptFieldText _saved;
     uint32_t _hooks = AllHooks;
 };
 
