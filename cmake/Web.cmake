@@ -1,0 +1,77 @@
+# The game for the browser (emcmake cmake): the game library without what a page cannot have
+# (libcurl, the verification service, the simulator, tests, benchmarks, fuzzing), SDL from the
+# web libraries' prefix (tools/web/build_deps.sh), header-only JSON and logging from the
+# system's include folder, the assets and the cut CJK font packed beside the wasm.
+set(FENNICREST_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+  "Install prefix of the browser's SDL2 libraries")
+set(FENNICREST_WEB_FONT "${CMAKE_SOURCE_DIR}/build/web-font/fennicrest-cjk.otf" CACHE FILEPATH
+  "The CJK font cut down to the game's characters")
+set(FENNICREST_WEB_COMPAT "${CMAKE_SOURCE_DIR}/src/engine/web/compat" CACHE PATH
+  "What the browser's libc++ lacks, in front of its headers")
+
+foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer freetype)
+  if(NOT EXISTS "${FENNICREST_WEB_DEPS}/lib/lib${lib}.a")
+    message(FATAL_ERROR "lib${lib}.a is missing in ${FENNICREST_WEB_DEPS}/lib: run tools/web/build_deps.sh")
+  endif()
+endforeach()
+
+# Only these headers of the host: its whole include folder would shadow the browser's libc.
+set(HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${HOST_HEADERS}")
+foreach(dir nlohmann spdlog fmt CLI)
+  if(NOT EXISTS "/usr/include/${dir}")
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup")
+  endif()
+  file(CREATE_LINK "/usr/include/${dir}" "${HOST_HEADERS}/${dir}" SYMBOLIC)
+endforeach()
+
+set(FENNICREST_DIRS "engine;core;symbols;data;save;services;ui" CACHE STRING "Subsystem folders to build")
+set(GAME_SOURCES)
+foreach(dir IN LISTS FENNICREST_DIRS)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
+  list(APPEND GAME_SOURCES ${dir_sources})
+endforeach()
+# libcurl's transport; the fetch one takes its place.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/services/WebRequestCurl\\.cpp$")
+file(GLOB GAME_MAIN_SOURCES CONFIGURE_DEPENDS src/app/game/*.cpp)
+
+set(WEB_COMPILE_FLAGS -fexceptions -sUSE_SDL=0)
+add_library(fennicrest_game STATIC ${GAME_SOURCES})
+target_include_directories(fennicrest_game SYSTEM BEFORE PUBLIC "${FENNICREST_WEB_COMPAT}")
+target_include_directories(fennicrest_game SYSTEM PUBLIC "${HOST_HEADERS}"
+  "${FENNICREST_WEB_DEPS}/include/SDL2")
+target_include_directories(fennicrest_game PUBLIC src)
+target_compile_options(fennicrest_game PUBLIC ${WEB_COMPILE_FLAGS})
+target_compile_definitions(fennicrest_game PUBLIC FMT_HEADER_ONLY SPDLOG_HEADER_ONLY
+  FENNICREST_ASSETS_DIR="/assets")
+
+add_executable(fennicrest ${GAME_MAIN_SOURCES})
+# emcc writes fennicrest.html from the shell page, and the .js, .wasm and .data it loads.
+set_target_properties(fennicrest PROPERTIES OUTPUT_NAME fennicrest SUFFIX ".html")
+set(WEB_DIR "${CMAKE_SOURCE_DIR}/src/engine/web")
+set(WEB_LINK_FLAGS
+  -fexceptions
+  -sUSE_SDL=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sSTACK_SIZE=1048576
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -lidbfs.js
+  --pre-js "${WEB_DIR}/storage.pre.js"
+  --shell-file "${WEB_DIR}/index.html"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${FENNICREST_WEB_FONT}@/fonts/fennicrest-cjk.otf")
+target_link_options(fennicrest PRIVATE ${WEB_LINK_FLAGS})
+target_link_libraries(fennicrest PRIVATE fennicrest_game
+  "${FENNICREST_WEB_DEPS}/lib/libSDL2_ttf.a" "${FENNICREST_WEB_DEPS}/lib/libfreetype.a"
+  "${FENNICREST_WEB_DEPS}/lib/libSDL2_image.a" "${FENNICREST_WEB_DEPS}/lib/libSDL2_mixer.a"
+  "${FENNICREST_WEB_DEPS}/lib/libSDL2.a" GL)
+set_property(TARGET fennicrest APPEND PROPERTY LINK_DEPENDS
+  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/index.html" "${FENNICREST_WEB_FONT}")
+# Served as the folder's index.
+add_custom_command(TARGET fennicrest POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:fennicrest>"
+          "$<TARGET_FILE_DIR:fennicrest>/index.html")
