@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Builds the browser's SDL2, SDL2_image, SDL2_ttf (+ FreeType) and SDL2_mixer
+# from Debian's source packages with Debian's Emscripten, as static libraries
+# with headers, CMake and pkg-config files, into PREFIX/prefix.
+#   tools/web/build_deps.sh [PREFIX]        (default build/web-deps)
+# Every step leaves a stamp holding its recipe; a second run with the same
+# recipe does nothing. PREFIX/READY appears once all four libraries are in.
+# Nothing comes from Emscripten's ports (they download): -sUSE_SDL=0 throughout.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=tools/web/env.sh
+source "$ROOT/tools/web/env.sh" "${1:-}"
+JOBS="${JOBS:-4}"
+[ "$JOBS" -le 4 ] || JOBS=4
+SRC="$WEB_DEPS/src"
+BUILD="$WEB_DEPS/build"
+STAMPS="$WEB_DEPS/stamps"
+LOGS="$WEB_DEPS/logs"
+mkdir -p "$SRC" "$BUILD" "$STAMPS" "$LOGS" "$WEB_PREFIX"
+rm -f "$WEB_DEPS/READY"
+started=$SECONDS
+
+log() { echo "build_deps: $*"; }
+die() { echo "build_deps: $*" >&2; exit 1; }
+for tool in emcc emcmake cmake apt-get dpkg-source node; do
+  command -v "$tool" >/dev/null || die "$tool missing: run scripts/setup"
+done
+
+# stamp_ok NAME RECIPE: the step already ran with this recipe.
+stamp_ok() { [ -f "$STAMPS/$1" ] && [ "$(cat "$STAMPS/$1")" = "$2" ]; }
+stamp_set() { printf '%s' "$2" >"$STAMPS/$1"; }
+
+# Runs a step's command with its output in a log; prints the log's tail on failure.
+run_logged() {
+  local name="$1"; shift
+  if ! "$@" >"$LOGS/$name.log" 2>&1; then
+    tail -n 40 "$LOGS/$name.log" >&2
+    die "$name failed (full log: $LOGS/$name.log)"
+  fi
+}
+
+# --- Emscripten's system libraries: a private copy of Debian's prebuilt cache.
+# Position-independent variants are left out: nothing here links dynamically.
+prepare_cache() {
+  local system_cache
+  system_cache="$(env -u EM_CACHE em-config CACHE)"
+  local recipe
+  recipe="$system_cache $(cat /usr/share/emscripten/emscripten-version.txt)"
+  stamp_ok em-cache "$recipe" && [ -d "$EM_CACHE/sysroot" ] && return
+  log "copying Emscripten's system libraries from $system_cache"
+  rm -rf "$EM_CACHE"
+  mkdir -p "$EM_CACHE"
+  (cd "$system_cache" && tar --exclude='./sysroot/lib/wasm32-emscripten/pic' \
+    --exclude='./sysroot/lib/wasm32-emscripten/lto-pic' --exclude='./cache.lock' -cf - .) |
+    (cd "$EM_CACHE" && tar -xf -)
+  [ "$(em-config CACHE)" = "$EM_CACHE" ] || die "em-config ignores EM_CACHE"
+  stamp_set em-cache "$recipe"
+}
+
+# --- Sources: `apt-get source` into SRC/<package>-<version>.
+# fetch PACKAGE: sets $SRCDIR to the unpacked tree (with Debian's patches).
+fetch() {
+  local pkg="$1" dir
+  dir="$(find "$SRC" -mindepth 1 -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -n 1)"
+  if [ -z "$dir" ] || ! [ -f "$STAMPS/src-$(basename "$dir")" ]; then
+    log "fetching the source of $pkg"
+    (cd "$SRC" && run_logged "src-$pkg" apt-get source -q "$pkg")
+    dir="$(find "$SRC" -mindepth 1 -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -n 1)"
+    [ -n "$dir" ] || die "apt-get source $pkg left no folder (deb-src lines missing? run scripts/setup)"
+    stamp_set "src-$(basename "$dir")" "$pkg"
+  fi
+  SRCDIR="$dir"
+}
+
+COMMON_CMAKE=(
+  -G Ninja
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$WEB_PREFIX"
+  -DCMAKE_PREFIX_PATH="$WEB_PREFIX"
+  -DCMAKE_FIND_ROOT_PATH="$WEB_PREFIX"
+  -DBUILD_SHARED_LIBS=OFF
+  -DCMAKE_C_FLAGS="-sUSE_SDL=0"
+  -DCMAKE_CXX_FLAGS="-sUSE_SDL=0"
+)
+
+# cmake_lib NAME PACKAGE [CMAKE ARGS...]: configure, build and install one library.
+cmake_lib() {
+  local name="$1" pkg="$2"; shift 2
+  fetch "$pkg"
+  local recipe
+  recipe="$(basename "$SRCDIR") ${COMMON_CMAKE[*]} $*"
+  if stamp_ok "$name" "$recipe"; then
+    log "$name up to date"
+    return
+  fi
+  log "building $name from $(basename "$SRCDIR")"
+  local t=$SECONDS
+  rm -rf "$BUILD/$name"
+  run_logged "$name-configure" emcmake cmake -S "$SRCDIR" -B "$BUILD/$name" "${COMMON_CMAKE[@]}" "$@"
+  run_logged "$name-build" cmake --build "$BUILD/$name" -j "$JOBS"
+  run_logged "$name-install" cmake --install "$BUILD/$name"
+  stamp_set "$name" "$recipe"
+  log "$name done in $((SECONDS - t)) s"
+}
+
+# pkg-config files. Everything is static, so the private requirements become
+# public ones: a plain `pkg-config --libs` (what pkg_check_modules uses) then
+# names every library. SDL2_image/ttf/mixer write none for static builds.
+write_pc() {
+  local name="$1" version="$2" requires="$3" lib="$4"
+  cat >"$WEB_PREFIX/lib/pkgconfig/$name.pc" <<PC
+$PC_MARK
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $name
+Description: $name for the browser (static)
+Version: $version
+Requires: $requires
+Libs: -L\${libdir} -l$lib
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
+# Relocatable: the prefix is found from the .pc file's own folder.
+PC_MARK="# static build for the browser, relocatable"
+publish_pkgconfig() {
+  local pc
+  for pc in "$WEB_PREFIX"/lib/pkgconfig/{sdl2,freetype2}.pc; do
+    grep -qxF "$PC_MARK" "$pc" && continue
+    awk -v mark="$PC_MARK" '
+      BEGIN                     { print mark }
+      /^prefix=/                { print "prefix=${pcfiledir}/../.."; next }
+      /^Requires(\.private)?:/ { sub(/^Requires(\.private)?:/, ""); req = req " " $0; next }
+      /^Libs(\.private)?:/     { sub(/^Libs(\.private)?:/, "");     libs = libs " " $0; next }
+      /^Cflags:/                { sub(/^Cflags:/, ""); cflags = $0; next }
+      NF                        { print }
+      END {
+        print "Requires:" req
+        # Own SDL2 instead of the built-in SDL1 emulation.
+        extra = (FILENAME ~ /sdl2\.pc$/) ? " -sUSE_SDL=0" : ""
+        print "Libs:" libs extra
+        print "Cflags:" cflags extra
+      }' "$pc" | sed -E 's/[[:space:]]+/ /g' >"$pc.new"
+    mv "$pc.new" "$pc"
+  done
+  write_pc SDL2_image "$(version_of libsdl2-image)" "sdl2" SDL2_image
+  write_pc SDL2_ttf "$(version_of libsdl2-ttf)" "sdl2 freetype2" SDL2_ttf
+  write_pc SDL2_mixer "$(version_of libsdl2-mixer)" "sdl2" SDL2_mixer
+}
+
+# Upstream version of a fetched source package (libsdl2-ttf-2.20.1+dfsg -> 2.20.1).
+version_of() {
+  fetch "$1" >/dev/null
+  basename "$SRCDIR" | sed -E "s/^$1-//; s/[+~].*$//"
+}
+
+prepare_cache
+
+# FreeType with nothing optional: the game's font is plain OpenType (CFF).
+cmake_lib freetype freetype \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+# No pthreads: a threaded SDL would force -pthread (SharedArrayBuffer and
+# cross-origin isolation headers) on the page.
+cmake_lib sdl2 libsdl2 \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_CCACHE=OFF
+
+# stb_image decodes PNG (and JPEG); the other formats are not needed.
+image_formats=()
+for f in AVIF GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+  image_formats+=("-DSDL2IMAGE_$f=OFF")
+done
+cmake_lib sdl2_image libsdl2-image \
+  -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_BMP=ON \
+  "${image_formats[@]}"
+
+cmake_lib sdl2_ttf libsdl2-ttf \
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+
+# WAV is built in, OGG through stb_vorbis; the rest needs outside libraries.
+cmake_lib sdl2_mixer libsdl2-mixer \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+
+publish_pkgconfig
+for lib in libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a; do
+  [ -f "$WEB_PREFIX/lib/$lib" ] || die "$lib was not installed"
+done
+date -u +%FT%TZ >"$WEB_DEPS/READY"
+log "all done in $((SECONDS - started)) s: $WEB_PREFIX"
