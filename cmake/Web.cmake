@@ -4,8 +4,10 @@
 # system's include folder, the assets and the cut CJK font packed beside the wasm.
 set(FENNICREST_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Install prefix of the browser's SDL2 libraries")
-set(FENNICREST_WEB_FONT "${CMAKE_SOURCE_DIR}/build/web-font/fennicrest-cjk.otf" CACHE FILEPATH
+set(FENNICREST_WEB_FONT "${CMAKE_SOURCE_DIR}/build/web-font/NotoSansCJKsc-Game.otf" CACHE FILEPATH
   "The CJK font cut down to the game's characters")
+set(FENNICREST_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH
+  "Where the page goes: index.html, fennicrest.js, .wasm and .data, nothing else")
 set(FENNICREST_WEB_COMPAT "${CMAKE_SOURCE_DIR}/src/engine/web/compat" CACHE PATH
   "What the browser's libc++ lacks, in front of its headers")
 
@@ -35,9 +37,12 @@ endforeach()
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/services/WebRequestCurl\\.cpp$")
 file(GLOB GAME_MAIN_SOURCES CONFIGURE_DEPENDS src/app/game/*.cpp)
 
-set(WEB_COMPILE_FLAGS -fexceptions -sUSE_SDL=0)
+# clang 14 crashes splitting some routines at -O3: the page is built at -O2.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(WEB_COMPILE_FLAGS -fexceptions -sUSE_SDL=0 -Wno-deprecated-experimental-coroutine)
 add_library(fennicrest_game STATIC ${GAME_SOURCES})
-target_include_directories(fennicrest_game SYSTEM BEFORE PUBLIC "${FENNICREST_WEB_COMPAT}")
+target_include_directories(fennicrest_game SYSTEM BEFORE PUBLIC "${FENNICREST_WEB_COMPAT}"
+  "${CMAKE_SOURCE_DIR}/tools/web/include")
 target_include_directories(fennicrest_game SYSTEM PUBLIC "${HOST_HEADERS}"
   "${FENNICREST_WEB_DEPS}/include/SDL2")
 target_include_directories(fennicrest_game PUBLIC src)
@@ -47,30 +52,34 @@ target_compile_definitions(fennicrest_game PUBLIC FMT_HEADER_ONLY SPDLOG_HEADER_
 
 add_executable(fennicrest ${GAME_MAIN_SOURCES})
 # emcc writes fennicrest.html from the shell page, and the .js, .wasm and .data it loads.
-set_target_properties(fennicrest PROPERTIES OUTPUT_NAME fennicrest SUFFIX ".html")
+set_target_properties(fennicrest PROPERTIES OUTPUT_NAME fennicrest SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY "${FENNICREST_WEB_OUT}")
 set(WEB_DIR "${CMAKE_SOURCE_DIR}/src/engine/web")
 set(WEB_LINK_FLAGS
+  -O2
   -fexceptions
   -sUSE_SDL=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
+  -sMINIFY_HTML=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS
+  "SHELL:--js-library ${WEB_DIR}/sdl_helpers.js"
   -lidbfs.js
-  --pre-js "${WEB_DIR}/storage.pre.js"
-  --shell-file "${WEB_DIR}/index.html"
+  "SHELL:--pre-js ${WEB_DIR}/storage.pre.js"
+  "SHELL:--pre-js ${WEB_DIR}/requests.pre.js"
+  "SHELL:--shell-file ${WEB_DIR}/index.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${FENNICREST_WEB_FONT}@/fonts/fennicrest-cjk.otf")
+  "SHELL:--preload-file ${FENNICREST_WEB_FONT}@/fonts/NotoSansCJKsc-Game.otf")
 target_link_options(fennicrest PRIVATE ${WEB_LINK_FLAGS})
 target_link_libraries(fennicrest PRIVATE fennicrest_game
   "${FENNICREST_WEB_DEPS}/lib/libSDL2_ttf.a" "${FENNICREST_WEB_DEPS}/lib/libfreetype.a"
   "${FENNICREST_WEB_DEPS}/lib/libSDL2_image.a" "${FENNICREST_WEB_DEPS}/lib/libSDL2_mixer.a"
   "${FENNICREST_WEB_DEPS}/lib/libSDL2.a" GL)
 set_property(TARGET fennicrest APPEND PROPERTY LINK_DEPENDS
-  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/index.html" "${FENNICREST_WEB_FONT}")
+  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/requests.pre.js" "${WEB_DIR}/sdl_helpers.js" "${WEB_DIR}/index.html" "${FENNICREST_WEB_FONT}")
 # Served as the folder's index.
 add_custom_command(TARGET fennicrest POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:fennicrest>"

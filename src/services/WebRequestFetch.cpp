@@ -29,51 +29,10 @@ std::list<Job>& Jobs() {
     return jobs;
 }
 
-// Credentials stay out (no cookies for another origin); the browser keeps its own time limit
-// out of it, the abort below ends a slow request.
+// The page's requests.pre.js does the fetch and answers through fennicrest_web_request_done.
 EM_JS(void, fennicrest_post_form,
-      (int id, const char* url, const char* body, double limitMs, int maxBytes), {
-          const controller = new AbortController();
-          let timedOut = false;
-          const timer = setTimeout(() = >
-                                        {
-                                            timedOut = true;
-                                            controller.abort();
-                                        },
-                                   limitMs);
-          const deliver = (ok, status, text, error) = > {
-              clearTimeout(timer);
-              const toHeap = (s) = > {
-                  const size = lengthBytesUTF8(s) + 1;
-                  const ptr = _malloc(size);
-                  stringToUTF8(s, ptr, size);
-                  return ptr;
-              };
-              const textPtr = toHeap(text);
-              const errorPtr = toHeap(error);
-              _fennicrest_web_request_done(id, ok, status, textPtr, errorPtr, timedOut ? 1 : 0);
-              _free(textPtr);
-              _free(errorPtr);
-          };
-          fetch(UTF8ToString(url), {
-              method : 'POST',
-              headers : {'Content-Type' : 'application/x-www-form-urlencoded'},
-              body : UTF8ToString(body),
-              credentials : 'omit',
-              cache : 'no-store',
-              signal : controller.signal,
-          })
-              .then((answer) = > answer.text().then(
-                                     (text) = >
-                                              {
-                                                  if (text.length > maxBytes)
-                                                      deliver(0, 0, '', 'the answer is too large');
-                                                  else
-                                                      deliver(1, answer.status, text, '');
-                                              }))
-              .catch((e) =
-                         > deliver(0, 0, '', timedOut ? 'timed out' : String(e && e.message || e)));
-      });
+      (int id, const char* url, const char* body, double limitMs, int maxBytes),
+      { Module.fennicrestPostForm(id, UTF8ToString(url), UTF8ToString(body), limitMs, maxBytes); });
 
 }  // namespace
 
