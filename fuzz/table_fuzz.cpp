@@ -1,24 +1,50 @@
 // One table file as the loader reads it (FUZZ_TABLE names it). The task and level tables are
-// loaded with the shipped other one, so that the checks across the two run too.
+// also checked against the shipped other one, which is loaded once: parsing it again for every
+// input reached nothing new and took most of the time.
 #include <map>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "data/GameTables.h"
+#include "data/LevelTable.h"
+#include "data/TableLimits.h"
 #include "data/TableLoadError.h"
+#include "data/TaskTable.h"
 
 using namespace com::ostrune::fennicrest;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+const std::string Table = FUZZ_TABLE;
+
+// The shipped table the fuzzed one is checked against, or an empty set.
+const GameTables& Partner() {
+    static const GameTables partner = [] {
+        GameTables tables;
+        const auto& shipped = fuzz::ShippedTableTexts();
+        if (Table == "task") tables.LoadFromStrings({{"level", shipped.at("level")}});
+        if (Table == "level") tables.LoadFromStrings({{"task", shipped.at("task")}});
+        return tables;
+    }();
+    return partner;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Prepare();
-    const std::string table = FUZZ_TABLE;
-    std::map<std::string, std::string> texts{{table, std::string(fuzz::Text(data, size))}};
-    const auto& shipped = fuzz::ShippedTableTexts();
-    if (table == "task") texts["level"] = shipped.at("level");
-    if (table == "level") texts["task"] = shipped.at("task");
+    Partner();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameTables tables;
     try {
-        tables.LoadFromStrings(texts);
+        tables.LoadFromStrings({{Table, std::string(fuzz::Text(data, size))}});
+        // The check GameTables makes when both tables load together.
+        const auto* levels =
+            Table == "level" ? tables.GetTable<LevelTable>() : Partner().GetTable<LevelTable>();
+        const auto* tasks =
+            Table == "task" ? tables.GetTable<TaskTable>() : Partner().GetTable<TaskTable>();
+        if (levels && tasks) CheckLevelsHaveTasks(*levels, *tasks);
     } catch (const TableLoadError&) {
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/SymbolType.h"
@@ -80,6 +81,10 @@ class Dealer : public IJsonSerializer {
     static inline Dealer* _instance = nullptr;
     // Shared so that a request on show stays valid while the queue is worked from two routines.
     std::deque<std::shared_ptr<DealRequest>> _dealRequest;
+    // The text of the configuration last saved, and the values it was written from: most steps
+    // change none of them.
+    std::optional<Config> _savedCfg;
+    std::string _savedCfgText;
 };
 
 void to_json(nlohmann::ordered_json& j, const WeightScale& w);

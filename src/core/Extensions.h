@@ -10,8 +10,8 @@
 namespace com::ostrune::fennicrest::Extensions {
 
 // A uniformly drawn element, or none for an empty list.
-template <class T>
-std::optional<T> Random(const std::vector<T>& list) {
+template <class List>
+std::optional<typename List::value_type> Random(const List& list) {
     if (list.empty()) return std::nullopt;
     return list[EngineRandom::Instance().Range(0, static_cast<int>(list.size()))];
 }

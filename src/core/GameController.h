@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "core/LevelTraceInfo.h"
 #include "data/TaskTable.h"
 #include "engine/Routine.h"
 #include "engine/RoutineGroup.h"
 #include "save/IJsonSerializer.h"
+#include "save/LevelTraceInfo.h"
 #include "services/CallbackYield.h"
 #include "services/IAnalytics.h"
 

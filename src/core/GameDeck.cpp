@@ -38,6 +38,8 @@ SymbolPrototypePtr GameDeck::CreatePrototype(const SymbolTable::Data& d) {
 void GameDeck::RegistClass() {
     _classOrder.clear();
     _classes.clear();
+    _reusable.clear();
+    for (auto& [id, entry] : _byId) entry.classIndex = -1;
     RegisterSymbolClasses(*this);
 }
 
@@ -71,40 +73,64 @@ const GameDeck::ClassEntry* GameDeck::FindClass(const std::string& key) const {
 
 void GameDeck::IndexPrototypes() {
     _byId.clear();
-    for (const auto& p : Prototypes) _byId.emplace(p->id, p);
+    _reusable.clear();
+    for (const auto& p : Prototypes) _byId.emplace(p->id, Indexed{p});
 }
 
 SymbolPrototypePtr GameDeck::GetPrototype(int id) const {
     auto it = _byId.find(id);
-    return it == _byId.end() ? nullptr : it->second;
+    return it == _byId.end() ? nullptr : it->second.prototype;
+}
+
+const GameDeck::ClassEntry* GameDeck::ClassOf(Indexed& entry) {
+    if (entry.classIndex == -1) {
+        auto it = _classes.find(entry.prototype->D->clss);
+        entry.classIndex = it == _classes.end() ? -2 : static_cast<int>(it->second);
+    }
+    return entry.classIndex < 0 ? nullptr : &_classOrder[entry.classIndex];
+}
+
+void GameDeck::Recycle(SymbolPtr s) {
+    constexpr size_t kMaxKept = 64;
+    if (s && s.use_count() == 1 && s->Reusable() && _reusable.size() < kMaxKept)
+        _reusable.push_back(std::move(s));
 }
 
 SymbolPtr GameDeck::CreateSymbol(int dataId, int instId) {
-    SymbolPrototypePtr p = GetPrototype(dataId);
-    if (!p) return nullptr;
-    const ClassEntry* entry = FindClass(p->D->clss);
+    auto found = _byId.find(dataId);
+    if (found == _byId.end()) return nullptr;
+    const ClassEntry* entry = ClassOf(found->second);
     if (!entry) return nullptr;
     SymbolPtr s = entry->create();
-    s->Init(instId, p);
+    s->Init(instId, found->second.prototype);
     return s;
 }
 
 SymbolPtr GameDeck::PopSymbol(int dataId, bool counting, int instId) {
-    SymbolPrototypePtr p = GetPrototype(dataId);
-    if (!p) {
+    auto found = _byId.find(dataId);
+    if (found == _byId.end()) {
         spdlog::error("PopSymbol:Unknown symbol {}", dataId);
         return nullptr;
     }
+    const SymbolPrototypePtr& p = found->second.prototype;
     if (counting && p->count == 0) {
         spdlog::warn("PopSymbol:Not enough symbol {}", p->id);
         return nullptr;
     }
-    const ClassEntry* entry = FindClass(p->D->clss);
+    const ClassEntry* entry = ClassOf(found->second);
     if (!entry) {
         spdlog::error("PoySymbol:Class not found: Symbol {}", p->id);
         return nullptr;
     }
-    SymbolPtr s = entry->create();
+    SymbolPtr s;
+    for (size_t i = _reusable.size(); i-- > 0;) {
+        if (_reusable[i]->DataID != dataId) continue;
+        s = std::move(_reusable[i]);
+        _reusable.erase(_reusable.begin() + static_cast<std::ptrdiff_t>(i));
+        s->ResetForReuse();
+        break;
+    }
+    if (!s) s = entry->create();
     int id = instId == 0 ? ++_instIdAlloc : instId;
     s->Init(id, p);
     if (counting) p->count -= 1;
@@ -112,7 +138,8 @@ SymbolPtr GameDeck::PopSymbol(int dataId, bool counting, int instId) {
 }
 
 void GameDeck::PushSymbol(int dataId) {
-    if (SymbolPrototypePtr p = GetPrototype(dataId)) p->count += 1;
+    auto found = _byId.find(dataId);
+    if (found != _byId.end()) found->second.prototype->count += 1;
 }
 
 void GameDeck::SaveConfig(JsonStreamWriter& js, SymbolPrototype& p) {

@@ -46,6 +46,9 @@ class GameDeck : public IJsonSerializer {
     SymbolPtr CreateSymbol(int dataId, int instId);
     SymbolPtr PopSymbol(int dataId, bool counting, int instId);
     void PushSymbol(int dataId);
+    // Takes back a symbol nothing else holds any more; a reusable one (the empty mark) is kept
+    // for the next PopSymbol of its id, so that refilling the board allocates nothing.
+    void Recycle(SymbolPtr s);
     int NewSymbolId() { return ++_instIdAlloc; }
     int LastInstanceId() const { return _instIdAlloc; }
 
@@ -65,9 +68,16 @@ class GameDeck : public IJsonSerializer {
 
     // Prototypes by id (the first of each id), rebuilt whenever the list is.
     void IndexPrototypes();
+    struct Indexed {
+        SymbolPrototypePtr prototype;
+        // The class its row names, looked up by name once; -1 until then, -2 for none.
+        int classIndex = -1;
+    };
+    const ClassEntry* ClassOf(Indexed& entry);
 
     static inline GameDeck* _instance = nullptr;
-    std::unordered_map<int, SymbolPrototypePtr> _byId;
+    std::unordered_map<int, Indexed> _byId;
+    std::vector<SymbolPtr> _reusable;
     std::vector<ClassEntry> _classOrder;
     std::map<std::string, size_t> _classes;
     int _instIdAlloc = 1;

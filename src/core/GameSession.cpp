@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/ArchivedGame.h"
 #include "core/PlayScreens.h"
 #include "core/ValueCalculator.h"
 #include "core/WishList.h"
@@ -11,6 +12,7 @@
 namespace com::ostrune::fennicrest {
 
 GameSession::GameSession() {
+    ArchivedGame::Install();
     GameDeck::SetInstance(&Deck);
     Dealer::SetInstance(&DealerObject);
     GameSlot::SetInstance(&Slot);

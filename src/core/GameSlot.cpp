@@ -49,13 +49,26 @@ void GameSlot::Clear() {
     _replaced.clear();
 }
 
+void GameSlot::Drop(SymbolPtr& s) {
+    if (s->DataID == EmptyID && s.use_count() == 1)
+        if (GameDeck* deck = GameDeck::InstancePtr()) deck->Recycle(std::move(s));
+    s.reset();
+}
+
 void GameSlot::Spin() {
+    for (auto& s : _replaced) Drop(s);
     _replaced.clear();
-    std::erase_if(Symbols, [](const SymbolPtr& s) { return s->DataID == EmptyID; });
-    SymbolList placement;
+    std::erase_if(Symbols, [this](SymbolPtr& s) {
+        if (s->DataID != EmptyID) return false;
+        Drop(s);
+        return true;
+    });
+    SymbolList& placement = _placement;
+    SymbolList& marks = _shuffled;
+    placement.clear();
+    marks.clear();
     for (auto& s : Symbols)
         if (s->DataID == LockID) placement.push_back(s);
-    SymbolList marks;
     for (auto& s : Symbols)
         if (s->IsMark() && s->DataID > 1000) marks.push_back(s);
     Extensions::Shuffle(marks);
@@ -76,16 +89,26 @@ void GameSlot::Spin() {
         placement[i]->x = static_cast<int>(i) % Width;
         placement[i]->y = static_cast<int>(i) / Width;
     }
+    // Held only while placing: a symbol leaving the lists must not stay alive through these.
+    placement.clear();
+    marks.clear();
 }
 
 template <class Fn>
 void GameSlot::Broadcast(Fn fn, bool skipMarks) {
     // Raw pointers suffice: a symbol that leaves during the walk moves to another list and
-    // stays alive at least until the next spin.
-    std::vector<Symbol*> snapshot;
-    snapshot.reserve(Symbols.size());
-    for (const auto& s : Symbols) snapshot.push_back(s.get());
-    for (Symbol* s : snapshot) {
+    // stays alive at least until the next spin. A nested walk appends its own snapshot after
+    // this one and removes it when done, so indexes stay valid while pointers may not.
+    const size_t from = _walk.size();
+    for (const auto& s : Symbols) _walk.push_back(s.get());
+    const size_t to = _walk.size();
+    struct Unwind {
+        std::vector<Symbol*>& walk;
+        size_t from;
+        ~Unwind() { walk.resize(from); }
+    } unwind{_walk, from};
+    for (size_t i = from; i < to; ++i) {
+        Symbol* s = _walk[i];
         if (!s->active) continue;
         if (skipMarks && s->IsMark()) continue;
         fn(*s);
@@ -123,11 +146,13 @@ void GameSlot::OnSpawn(Symbol& s) {
 void GameSlot::OnUse(int id) {
     SymbolPtr s = GetSymbol(id);
     if (!s) return;
+    ForgetSavedLists();
     s->HandleOnUse();
     Remove(id, true, nullptr);
 }
 
 void GameSlot::OnToggle(int id, bool isOne) {
+    ForgetSavedLists();
     if (SymbolPtr s = GetSymbol(id)) s->HandleOnToggle(isOne);
 }
 
@@ -151,9 +176,15 @@ SymbolList GameSlot::GetMarksInSlot() const {
     return out;
 }
 
-SymbolList GameSlot::GetNearSlots(int x, int y) const {
-    SymbolList out;
-    out.reserve(8);
+SymbolRefs GameSlot::MarksInSlot() const {
+    SymbolRefs out;
+    for (const auto& s : Symbols)
+        if (s->active && s->IsMark()) out.push_back(s.get());
+    return out;
+}
+
+SymbolRefs GameSlot::GetNearSlots(int x, int y) const {
+    SymbolRefs out;
     for (const auto& s : Symbols) {
         if (!s->active || !s->IsMark() || (s->x == x && s->y == y)) continue;
         bool near = false;
@@ -165,7 +196,7 @@ SymbolList GameSlot::GetNearSlots(int x, int y) const {
             }
         }
         if (!near) near = std::abs(s->x - x) <= 1 && std::abs(s->y - y) <= 1;
-        if (near) out.push_back(s);
+        if (near) out.push_back(s.get());
     }
     return out;
 }
@@ -238,7 +269,10 @@ void GameSlot::Remove(int id, bool isConsume, const SymbolPtr& replacement) {
 }
 
 void GameSlot::ExecuteWish() {
-    std::vector<Wish*> work;
+    // Taken out of the member while in use: a wish carried out here may not start another
+    // execution, but if it did, that one would work on a list of its own.
+    std::vector<Wish*> work = std::move(_work);
+    work.clear();
     WishList::Instance().ForeachModify([&work](Wish& w) {
         if (w.IsCoinWish() || w.state == WishState::Confirmed || w.Stopped()) return false;
         work.push_back(&w);
@@ -252,6 +286,8 @@ void GameSlot::ExecuteWish() {
         progress |= ExecutList(work, WishType::Replace, &GameSlot::ReplaceSymbol);
         progress |= ExecutList(work, WishType::Spawn, &GameSlot::SpawnSymbol);
     }
+    work.clear();
+    _work = std::move(work);
 }
 
 bool GameSlot::ExecutList(std::vector<Wish*>& ws, WishType tp, WishOp op) {
@@ -283,10 +319,15 @@ void GameSlot::SpawnSymbol(Wish& w) {
 }
 
 void GameSlot::SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w) {
-    w.Array(name, list, [&w](Symbol& s) {
-        w.Property("iid", s.InstID);
-        w.Property("did", s.DataID);
-    });
+    // Each element as Symbol::SavedElement keeps it: only symbols that changed are rendered.
+    JsonTextWriter& js = w.Js();
+    js.WritePropertyName(name);
+    js.WriteStartArray();
+    for (const auto& s : list) {
+        if (!s) throw JsonStreamError(std::string("null element in the list \"") + name + "\"");
+        js.WriteRawValue(s->SavedElement());
+    }
+    js.WriteEndArray();
 }
 
 void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r) {
@@ -303,8 +344,8 @@ void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r
 
 void GameSlot::OnSave(JsonStreamWriter& w) {
     SaveArray("symbol", Symbols, w);
-    SaveArray("consume", Consumed, w);
-    SaveArray("removed", Removed, w);
+    _savedConsumed.Write(w.Js(), "consume", Consumed);
+    _savedRemoved.Write(w.Js(), "removed", Removed);
     SaveArray("replace", _replaced, w);
 }
 

@@ -2,7 +2,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/SavedSymbolList.h"
 #include "core/Symbol.h"
+#include "core/SymbolRefs.h"
 #include "core/Wish.h"
 #include "save/IJsonSerializer.h"
 
@@ -62,7 +64,9 @@ class GameSlot : public IJsonSerializer {
     SymbolPtr GetSymbol(int instID) const;
     SymbolPtr GetFirstInstance(int pid) const;
     SymbolList GetMarksInSlot() const;
-    SymbolList GetNearSlots(int x, int y) const;
+    // The same marks without owning copies, for the rules' own queries during a spin.
+    SymbolRefs MarksInSlot() const;
+    SymbolRefs GetNearSlots(int x, int y) const;
     SymbolList SymbolsSnapshot() const { return Symbols; }
     const SymbolList& Replaced() const { return _replaced; }
     int SlotSize() const { return _slotSize; }
@@ -86,14 +90,30 @@ class GameSlot : public IJsonSerializer {
     void SpawnSymbol(Wish& w);
     void SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w);
     void LoadArray(const char* name, SymbolList& list, JsonStreamReader& r);
+    // The player may reach a symbol that left the board (the package panel): its kept text
+    // would no longer be its state.
+    void ForgetSavedLists() {
+        _savedConsumed.Forget();
+        _savedRemoved.Forget();
+    }
     template <class Fn>
     void Broadcast(Fn fn, bool skipMarks = false);
+    // Lets go of a symbol that left every list; an empty mark goes back to the deck for reuse.
+    void Drop(SymbolPtr& s);
 
     static inline GameSlot* _instance = nullptr;
     SymbolList _replaced;
     int _slotSize = 20;
     std::vector<std::weak_ptr<INeighborFinder>> _finders;
     std::vector<std::weak_ptr<IConsumeDefender>> _defender;
+    SavedSymbolList _savedConsumed;
+    SavedSymbolList _savedRemoved;
+    // Scratch kept from spin to spin, so that a spin allocates nothing once warm.
+    // Broadcasts nest (a handler may spawn), so each walks its own tail of _walk.
+    std::vector<Symbol*> _walk;
+    std::vector<Wish*> _work;
+    SymbolList _placement;
+    SymbolList _shuffled;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -28,16 +28,46 @@ void Symbol::PersistFields(PersistFieldList& fields) {
     fields.Bool("isClone", isClone);
 }
 
+PersistFieldList& Symbol::SavedFields() {
+    return _saved.Fields([this](PersistFieldList& fields) { PersistFields(fields); });
+}
+
 void Symbol::OnSave(JsonStreamWriter& w) {
-    PersistFieldList fields;
-    PersistFields(fields);
-    WriteFieldMap(w, "map", fields);
+    WriteFieldMap(w, "map", SavedFields());
 }
 
 void Symbol::OnLoad(JsonStreamReader& r) {
-    PersistFieldList fields;
-    PersistFields(fields);
-    ReadFieldMap(r, "map", fields);
+    ReadFieldMap(r, "map", SavedFields());
+}
+
+const std::string& Symbol::SavedElement() {
+    const PersistFieldList& fields = SavedFields();
+    const uint64_t key =
+        static_cast<uint64_t>(static_cast<uint32_t>(InstID)) << 32 | static_cast<uint32_t>(DataID);
+    if (_saved.Stale(key)) {
+        std::string& text = _saved.Text();
+        text.clear();
+        JsonTextWriter js(text);
+        JsonStreamWriter w(js);
+        w.BeginObject();
+        w.Property("iid", InstID);  // the header the loading factory reads
+        w.Property("did", DataID);
+        WriteFieldMap(w, "map", fields);
+        w.EndObject();
+        _saved.Keep(key);
+    }
+    return _saved.Text();
+}
+
+void Symbol::ResetForReuse() {
+    InstID = 0;
+    DataID = 0;
+    Type = SymbolType::Mark;
+    P.reset();
+    active = false;
+    x = 0;
+    y = 0;
+    isClone = false;
 }
 
 int Symbol::Product() const {
@@ -101,40 +131,39 @@ void Symbol::MakeProductionWish(int coin, bool anim) {
 
 void Symbol::MakeCoinAddWish(int source, int target, int coin, bool anim) {
     auto& list = WishList::Instance();
-    bool found = list.TryModify(WishType::CoinAdd, source, target, [coin](Wish& w) {
-        if (coin <= w.coinAdd) return false;
-        w.coinAdd = coin;
-        return true;
-    });
-    if (found) return;
-    auto w = std::make_unique<Wish>(WishType::CoinAdd, source, target);
+    if (Wish* w = list.Find(WishType::CoinAdd, source, target)) {
+        if (coin > w->coinAdd) {
+            w->coinAdd = coin;
+            list.IsDirty = true;
+        }
+        return;
+    }
+    Wish* w = list.Emplace(WishType::CoinAdd, source, target);
     w->coinAdd = coin;
     w->anim = anim ? RowAnim() : 0;
-    list.Add(std::move(w));
 }
 
 void Symbol::MakeCoinMultWish(int target, double scale) {
     auto& list = WishList::Instance();
-    bool found = list.TryModify(WishType::CoinMult, InstID, target, [scale](Wish& w) {
-        if (scale <= w.coinMult) return false;
-        w.coinMult = scale;
-        return true;
-    });
-    if (found) return;
-    auto w = std::make_unique<Wish>(WishType::CoinMult, InstID, target);
+    if (Wish* w = list.Find(WishType::CoinMult, InstID, target)) {
+        if (!(scale <= w->coinMult)) {  // a NaN scale replaces too
+            w->coinMult = scale;
+            list.IsDirty = true;
+        }
+        return;
+    }
+    Wish* w = list.Emplace(WishType::CoinMult, InstID, target);
     w->coinMult = scale;
     w->anim = RowAnim();
-    list.Add(std::move(w));
 }
 
 bool Symbol::AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend) {
     auto& list = WishList::Instance();
-    if (list.Exists(tp, InstID, target)) return false;
-    auto w = std::make_unique<Wish>(tp, InstID, target);
+    if (list.Find(tp, InstID, target)) return false;
+    Wish* w = list.Emplace(tp, InstID, target);
     w->spawnPrototype = prototype;
     w->anim = anim ? RowAnim() : 0;
     w->depend = depend;
-    list.Add(std::move(w));
     return true;
 }
 
@@ -190,33 +219,31 @@ bool InDeck(const std::vector<int>& deck, int id) {
 }
 }  // namespace
 
-SymbolList Symbol::GetNeighborsInDeck(int deckid) const {
-    SymbolList near = GameSlot::Instance().GetNearSlots(x, y);
+SymbolRefs Symbol::GetNeighborsInDeck(int deckid) const {
+    SymbolRefs near = GameSlot::Instance().GetNearSlots(x, y);
     if (deckid == 0) return near;
     const auto& deck = DeckTable::Get(deckid);
-    std::erase_if(near, [&deck](const SymbolPtr& s) { return !InDeck(deck, s->DataID); });
+    near.Filter([&deck](const Symbol& s) { return InDeck(deck, s.DataID); });
     return near;
 }
 
-SymbolList Symbol::GetSlotMarkInDeck(int deckid) const {
+SymbolRefs Symbol::GetSlotMarkInDeck(int deckid) const {
     const auto& deck = DeckTable::Get(deckid);
-    SymbolList out;
-    for (auto& s : GameSlot::Instance().GetMarksInSlot())
-        if (InDeck(deck, s->DataID)) out.push_back(s);
+    SymbolRefs out = GameSlot::Instance().MarksInSlot();
+    out.Filter([&deck](const Symbol& s) { return InDeck(deck, s.DataID); });
     return out;
 }
 
-SymbolList Symbol::GetSlotMarkByPrototype(int pid) const {
-    SymbolList out;
-    for (auto& s : GameSlot::Instance().GetMarksInSlot())
-        if (s->DataID == pid) out.push_back(s);
+SymbolRefs Symbol::GetSlotMarkByPrototype(int pid) const {
+    SymbolRefs out = GameSlot::Instance().MarksInSlot();
+    out.Filter([pid](const Symbol& s) { return s.DataID == pid; });
     return out;
 }
 
 namespace {
 std::vector<std::pair<int, int>> CountOrdinaryMarks() {
     std::vector<std::pair<int, int>> counts;  // id -> count, a handful of ids
-    for (auto& s : GameSlot::Instance().GetMarksInSlot()) {
+    for (Symbol* s : GameSlot::Instance().MarksInSlot()) {
         if (s->DataID <= 1000) continue;
         bool found = false;
         for (auto& [id, n] : counts)

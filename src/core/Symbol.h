@@ -5,6 +5,7 @@
 
 #include "core/CellView.h"
 #include "core/SymbolPrototype.h"
+#include "core/SymbolRefs.h"
 #include "core/SymbolType.h"
 #include "core/Wish.h"
 #include "save/IJsonSerializer.h"
@@ -42,8 +43,12 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     // Saved state: "map", then the persisted fields (base fields first).
     void OnSave(JsonStreamWriter& w) override;
     void OnLoad(JsonStreamReader& r) override;
-    // Lists the persisted fields; a class with saved counters calls the base first.
+    // Lists the persisted fields; a class with saved counters calls the base first. Called
+    // once per symbol: the list holds the addresses of its fields.
     virtual void PersistFields(PersistFieldList& fields);
+    // The element of the board's saved lists, {"iid":..,"did":..,"map":{..}}, rendered again
+    // only when a saved value changed.
+    const std::string& SavedElement();
 
     virtual void OnInit(int id, SymbolPrototype& p) {}
     virtual void OnTaskBegin() {}
@@ -59,6 +64,11 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     virtual void OnUse() {}
     virtual void OnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {}
     virtual int Product() const;
+    // True for a class with no state beyond the base fields and no components: its instances
+    // may be handed out again once nothing holds them (see ResetForReuse).
+    virtual bool Reusable() const { return false; }
+    // Back to the state of a newly built instance, before Init gives it an id.
+    void ResetForReuse();
 
     // Components first, in the order added, then the symbol itself.
     void HandleTaskBegin();
@@ -98,9 +108,9 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
                          const std::optional<std::vector<double>>& weights, Wish* depend = nullptr);
 
     // Board queries.
-    SymbolList GetNeighborsInDeck(int deckid) const;
-    SymbolList GetSlotMarkInDeck(int deckid) const;
-    SymbolList GetSlotMarkByPrototype(int pid) const;
+    SymbolRefs GetNeighborsInDeck(int deckid) const;
+    SymbolRefs GetSlotMarkInDeck(int deckid) const;
+    SymbolRefs GetSlotMarkByPrototype(int pid) const;
     int GetMaxMarkCount() const;
     int GetNoSoloMarkCount() const;
     static bool Bingo(int percent);
@@ -117,6 +127,8 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     bool AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend);
 
     std::vector<std::unique_ptr<SymbolComponent>> _components;
+    PersistFieldList& SavedFields();
+    KeptFieldText _saved;
 };
 
 }  // namespace com::ostrune::fennicrest

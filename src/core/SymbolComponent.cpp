@@ -26,12 +26,12 @@ void SpawnRandomCmp::ScaleSpawnWeight(const std::vector<double>& scale) {
     for (size_t i = 0; i < w.size() && i < scale.size(); ++i) w[i] *= scale[i];
 }
 
-std::vector<std::shared_ptr<Symbol>> NeighborFinderCmp::GetNeighbors() const {
+SymbolRefs NeighborFinderCmp::GetNeighbors() const {
     auto& slot = GameSlot::Instance();
     if (!FindAll) return slot.GetNearSlots(SymbolObject->x, SymbolObject->y);
-    std::vector<std::shared_ptr<Symbol>> all;
+    SymbolRefs all;
     for (const auto& s : slot.Symbols)
-        if (s->active && s->IsMark() && s.get() != SymbolObject) all.push_back(s);
+        if (s->active && s->IsMark() && s.get() != SymbolObject) all.push_back(s.get());
     return all;
 }
 

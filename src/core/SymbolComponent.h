@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CellView.h"
+#include "core/SymbolRefs.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -56,7 +57,7 @@ class NeighborFinderCmp : public SymbolComponent {
   public:
     bool FindAll = false;
     void OnTurnBegin() override { FindAll = false; }
-    std::vector<std::shared_ptr<Symbol>> GetNeighbors() const;
+    SymbolRefs GetNeighbors() const;
 };
 
 // How many times an effect applies this turn.

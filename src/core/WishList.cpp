@@ -1,6 +1,13 @@
 #include "core/WishList.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace com::ostrune::fennicrest {
+
+namespace {
+constexpr size_t kMinSlots = 128;
+}
 
 WishList& WishList::Instance() {
     static WishList instance;
@@ -8,23 +15,67 @@ WishList& WishList::Instance() {
 }
 
 void WishList::Init() {
-    _wishes.clear();
+    Clear();
     IsDirty = false;
 }
 
 void WishList::Clear() {
+    for (auto& w : _wishes) _spare.push_back(std::move(w));
     _wishes.clear();
+    std::fill(_slots.begin(), _slots.end(), 0u);
+}
+
+uint32_t WishList::Hash(WishType tp, int source, int target) {
+    uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(source)) << 32) ^
+                 static_cast<uint32_t>(target) ^ (static_cast<uint64_t>(tp) << 29);
+    k *= 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(k >> 32);
+}
+
+void WishList::Rehash(size_t slots) {
+    _slots.assign(std::bit_ceil(slots), 0u);  // a power of two, for the mask
+    for (uint32_t i = 0; i < _wishes.size(); ++i) Index(i);
+}
+
+void WishList::Index(uint32_t position) {
+    const Wish& w = *_wishes[position];
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = Hash(w.type, w.source, w.target) & mask;; i = (i + 1) & mask) {
+        if (_slots[i] == 0) {
+            _slots[i] = position + 1;
+            return;
+        }
+        const Wish& o = *_wishes[_slots[i] - 1];
+        if (o.source == w.source && o.target == w.target && o.type == w.type) return;
+    }
 }
 
 Wish* WishList::Add(std::unique_ptr<Wish> w) {
     _wishes.push_back(std::move(w));
     IsDirty = true;
+    // At most half full, so that a probe ends soon.
+    if (_slots.size() < 2 * _wishes.size())
+        Rehash(std::max(kMinSlots, 4 * _wishes.size()));
+    else
+        Index(static_cast<uint32_t>(_wishes.size() - 1));
     return _wishes.back().get();
 }
 
+Wish* WishList::Emplace(WishType tp, int source, int target) {
+    if (_spare.empty()) return Add(std::make_unique<Wish>(tp, source, target));
+    std::unique_ptr<Wish> w = std::move(_spare.back());
+    _spare.pop_back();
+    *w = Wish(tp, source, target);
+    return Add(std::move(w));
+}
+
 Wish* WishList::Find(WishType tp, int source, int target) const {
-    for (const auto& w : _wishes)
-        if (w->source == source && w->target == target && w->type == tp) return w.get();
+    if (_slots.empty()) return nullptr;
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = Hash(tp, source, target) & mask; _slots[i] != 0; i = (i + 1) & mask) {
+        Wish* w = _wishes[_slots[i] - 1].get();
+        if (w->source == source && w->target == target && w->type == tp) return w;
+    }
     return nullptr;
 }
 
@@ -37,12 +88,6 @@ bool WishList::TryModify(WishType tp, int source, int target, const WishModifer&
 
 bool WishList::Exists(WishType tp, int source, int target) const {
     return Find(tp, source, target) != nullptr;
-}
-
-void WishList::ForeachModify(const WishModifer& modifier) {
-    // Index loop: a modifier must not add wishes, but a stale iterator would be undefined.
-    for (size_t i = 0; i < _wishes.size(); ++i)
-        if (modifier(*_wishes[i])) IsDirty = true;
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/GameController.h"
-#include "core/PlayScreens.h"
 #include "engine/AtomicFile.h"
+#include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
+#include "save/IArchivedGame.h"
 #include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
@@ -21,6 +21,12 @@
 namespace com::ostrune::fennicrest {
 
 namespace {
+// The run in play, if the game has one.
+IJsonSerializer* RunInPlay() {
+    auto* game = IArchivedGame::Current();
+    return game ? game->RunInPlay() : nullptr;
+}
+
 constexpr const char* Bom = "\xEF\xBB\xBF";
 constexpr const char* LoadErrorLine =
     "Error loading game archive! A new game is created automaticly.";
@@ -88,7 +94,7 @@ void ArchiveManager::ArchiveData::LoadMeta(JsonStreamReader& r) {
 
 void ArchiveManager::ArchiveData::LoadContent(JsonStreamReader& r) {
     LoadMeta(r);
-    if (playing && GameController::InstancePtr()) r.Property("game", GameController::Instance());
+    if (auto* run = RunInPlay(); playing && run) r.Property("game", *run);
     r.EndObject();
 }
 
@@ -96,14 +102,16 @@ void ArchiveManager::ArchiveData::Save(JsonStreamWriter& w) {
     w.BeginObject();
     w.Property("ver", arVer);
     w.Array("unlock", unlockLevels);
-    w.ObjectProperty("book", bookedSymbols);
+    w.Js().WritePropertyName("book");
+    WriteBook(w.Js(), bookedSymbols);
     w.Property("level", level);
     w.Property("playing", playing);
-    w.ObjectProperty("levelTrace", levelTraceInfo);
+    w.Js().WritePropertyName("levelTrace");
+    WriteLevelTrace(w.Js(), levelTraceInfo);
     if (playing) {
-        if (!GameController::InstancePtr())
-            throw std::logic_error("a run in progress is saved without a game controller");
-        w.Property("game", GameController::Instance());
+        auto* run = RunInPlay();
+        if (!run) throw std::logic_error("a run in progress is saved without the game in play");
+        w.Property("game", *run);
     }
     w.EndObject();
 }
@@ -182,7 +190,8 @@ void ArchiveManager::SetSaveObserver(std::function<void()> observer) {
 }
 
 void ArchiveManager::Reset() {
-    if (Archive().playing) PlayScreens::Current().Analytics->OnLevelEnd("exit");
+    if (auto* game = IArchivedGame::Current(); game && Archive().playing)
+        game->OnStoredRunAbandoned();
     _instance->CreateArchive();
     _instance->InnerSave();
 }
@@ -235,12 +244,12 @@ ArchiveManager::LoadOutcome ArchiveManager::LoadText(const std::string& text) {
         CreateArchive();
         return LoadOutcome::Failed;
     }
-    GameController* controller = GameController::InstancePtr();
+    IJsonSerializer* run = RunInPlay();
     try {
-        if (_ar->playing && controller) r->Property("game", *controller);
+        if (_ar->playing && run) r->Property("game", *run);
         r->EndObject();
-        // Without a controller the run is not read; damage inside it still means it is lost.
-        if (_ar->playing && !controller && js->Damaged() && !js->RootComplete())
+        // Outside play the run is not read; damage inside it still means it is lost.
+        if (_ar->playing && !run && js->Damaged() && !js->RootComplete())
             throw JsonStreamError(js->DamageMessage());
     } catch (const std::exception& e) {
         if (!_ar->playing) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelTraceInfo.h"
+#include "save/LevelTraceInfo.h"
 
 namespace com::ostrune::fennicrest {
 

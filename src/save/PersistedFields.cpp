@@ -60,7 +60,37 @@ void PersistFieldList::Add(const char* name, Target target) {
         if (std::strcmp(f.Name, name) == 0)
             throw std::logic_error("persisted field \"" + std::string(name) + "\" listed twice");
     }
+    if (_fields.empty()) _fields.reserve(8);  // one allocation for a whole class's list
     _fields.push_back({name, target});
+}
+
+namespace {
+uint64_t Bits(const PersistFieldList::Target& t) {
+    switch (t.index()) {
+        case 0:
+            return static_cast<uint32_t>(*std::get<0>(t));
+        case 1: {
+            uint64_t bits;
+            std::memcpy(&bits, std::get<1>(t), sizeof bits);
+            return bits;
+        }
+        default:
+            return *std::get<2>(t) ? 1 : 0;
+    }
+}
+}  // namespace
+
+void PersistFieldList::Snapshot(uint64_t key, std::vector<uint64_t>& out) const {
+    out.resize(_fields.size() + 1);
+    out[0] = key;
+    for (size_t i = 0; i < _fields.size(); ++i) out[i + 1] = Bits(_fields[i].Value);
+}
+
+bool PersistFieldList::Matches(uint64_t key, const std::vector<uint64_t>& snapshot) const {
+    if (snapshot.size() != _fields.size() + 1 || snapshot[0] != key) return false;
+    for (size_t i = 0; i < _fields.size(); ++i)
+        if (snapshot[i + 1] != Bits(_fields[i].Value)) return false;
+    return true;
 }
 
 void WriteFieldMap(JsonStreamWriter& w, const char* key, const PersistFieldList& fields) {

@@ -8,9 +8,8 @@ void S1006::OnSpin() {
     const C* c = cc<C>();
     int coin = Product();
     if (Bingo(c->percent)) {
-        SymbolList prey;
-        for (auto& s : GetNeighborsInDeck(0))
-            if (s->Removable()) prey.push_back(s);
+        SymbolRefs prey = GetNeighborsInDeck(0);
+        prey.Filter([](const Symbol& s) { return s.Removable(); });
         if (auto pick = Extensions::Random(prey)) {
             MakeConsumWish((*pick)->InstID, true);
             coin += c->add;

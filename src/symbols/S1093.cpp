@@ -12,7 +12,7 @@ void S1093::PersistFields(PersistFieldList& fields) {
 
 void S1093::OnSpin() {
     int n = 0;
-    for (const auto& s : GameSlot::Instance().GetMarksInSlot())
+    for (const auto& s : GameSlot::Instance().MarksInSlot())
         if (s->y == y && s->DataID > 1000 && s->P->rarity == 1 && MakeConsumWish(s->InstID, true))
             ++n;
     _grow += n * cc<C>()->add;

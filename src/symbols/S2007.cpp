@@ -9,9 +9,9 @@ namespace com::ostrune::fennicrest {
 namespace {
 // The group grown from `start`: neighbours of members that share its id. A neighbour finder
 // may make the relation one-sided, so every start is measured on its own.
-size_t GroupSize(const SymbolPtr& start) {
+size_t GroupSize(Symbol* start) {
     auto& slot = GameSlot::Instance();
-    SymbolList group{start};
+    std::vector<Symbol*> group{start};
     for (size_t i = 0; i < group.size(); ++i) {
         for (const auto& n : slot.GetNearSlots(group[i]->x, group[i]->y)) {
             if (n->DataID != start->DataID) continue;
@@ -25,7 +25,7 @@ size_t GroupSize(const SymbolPtr& start) {
 void S2007::OnSpinWish() {
     const int count = cc<C>()->count;
     size_t largest = 0;
-    for (const auto& s : GameSlot::Instance().GetMarksInSlot()) {
+    for (Symbol* s : GameSlot::Instance().MarksInSlot()) {
         if (s->DataID <= 1000) continue;
         largest = std::max(largest, GroupSize(s));
         if (static_cast<int>(largest) >= count) break;  // the answer cannot change any more

@@ -15,7 +15,7 @@ class S2035 : public Symbol {
 
     void OnSpin() override {
         const double mult = cc<C>()->mult;
-        for (const auto& s : GameSlot::Instance().GetMarksInSlot())
+        for (const auto& s : GameSlot::Instance().MarksInSlot())
             if (auto* spawn = s->GetComponent<SpawnRandomCmp>()) spawn->ScaleSpawnPercent(mult);
     }
 };

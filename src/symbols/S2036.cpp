@@ -10,7 +10,7 @@ void S2036::OnSpin() {
     const auto& ids = DeckTable::Get(c->deck);
     for (const auto& s : GetSlotMarkByPrototype(c->symbol)) {
         // A row of that id with another class is a data fault; leave it alone.
-        auto* eater = dynamic_cast<S1079*>(s.get());
+        auto* eater = dynamic_cast<S1079*>(s);
         if (!eater) continue;
         eater->Deck.insert(eater->Deck.end(), ids.begin(), ids.end());
         eater->Mult *= c->mult;

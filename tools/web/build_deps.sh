@@ -17,6 +17,9 @@ BUILD="$WEB_DEPS/build"
 STAMPS="$WEB_DEPS/stamps"
 LOGS="$WEB_DEPS/logs"
 mkdir -p "$SRC" "$BUILD" "$STAMPS" "$LOGS" "$WEB_PREFIX"
+# One run at a time per folder: a second one waits, then finds the work done.
+exec 9>"$WEB_DEPS/.lock"
+flock 9
 rm -f "$WEB_DEPS/READY"
 started=$SECONDS
 
@@ -123,13 +126,112 @@ Cflags: -I\${includedir}/SDL2
 PC
 }
 
+# The header-only libraries the game uses, from the host's Debian packages (their
+# headers do not depend on the architecture), with CMake packages that work under
+# emcmake's find root: nlohmann_json and CLI11 as Debian ships them; spdlog and fmt
+# header-only, since Debian's packages describe its compiled x86-64 libraries.
+HEADER_PACKAGES=(nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev)
+header_libraries() {
+  local recipe
+  recipe="$(dpkg-query -W -f='${Package}=${Version} ' "${HEADER_PACKAGES[@]}") v4"
+  stamp_ok headers "$recipe" && [ -d "$WEB_PREFIX/include/spdlog" ] && return
+  log "copying the header-only libraries"
+  local dir
+  for dir in nlohmann spdlog fmt CLI; do
+    [ -d "/usr/include/$dir" ] || die "/usr/include/$dir missing: run scripts/setup"
+    rm -rf "${WEB_PREFIX:?}/include/$dir"
+    cp -r "/usr/include/$dir" "$WEB_PREFIX/include/$dir"
+  done
+  mkdir -p "$WEB_PREFIX/share/cmake"
+  for dir in nlohmann_json CLI11; do
+    rm -rf "${WEB_PREFIX:?}/share/cmake/$dir"
+    cp -r "/usr/share/cmake/$dir" "$WEB_PREFIX/share/cmake/$dir"
+  done
+  local spdlog_version fmt_version
+  spdlog_version="$(dpkg-query -W -f='${Version}' libspdlog-dev | sed -E 's/^[0-9]+://; s/[+~-].*$//')"
+  fmt_version="$(dpkg-query -W -f='${Version}' libfmt-dev | sed -E 's/[+~-].*$//')"
+  header_package fmt "$fmt_version" 'fmt::fmt fmt::fmt-header-only' FMT_HEADER_ONLY=1 ""
+  # spdlog is header-only by itself when SPDLOG_COMPILED_LIB is not defined.
+  header_package spdlog "$spdlog_version" 'spdlog::spdlog spdlog::spdlog_header_only' "" fmt
+  stamp_set headers "$recipe"
+}
+
+# header_package NAME VERSION "TARGETS" DEFINITION DEPENDENCY: an INTERFACE package.
+header_package() {
+  local name="$1" version="$2" targets="$3" definition="$4" dependency="$5"
+  local dir="$WEB_PREFIX/lib/cmake/$name"
+  mkdir -p "$dir"
+  {
+    echo "# Header-only $name for the browser build (tools/web/build_deps.sh)."
+    echo "get_filename_component(_${name}_prefix \"\${CMAKE_CURRENT_LIST_DIR}/../../..\" ABSOLUTE)"
+    [ -n "$dependency" ] && echo "include(CMakeFindDependencyMacro)
+find_dependency($dependency)"
+    local target
+    for target in $targets; do
+      echo "if(NOT TARGET $target)
+  add_library($target INTERFACE IMPORTED)
+  set_target_properties($target PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES \"\${_${name}_prefix}/include\"${definition:+
+    INTERFACE_COMPILE_DEFINITIONS \"$definition\"}${dependency:+
+    INTERFACE_LINK_LIBRARIES \"$dependency::$dependency\"})
+endif()"
+    done
+    echo "set(${name}_FOUND TRUE)"
+    echo "unset(_${name}_prefix)"
+  } >"$dir/${name}Config.cmake"
+  cat >"$dir/${name}ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+CMAKE
+}
+
+# Own SDL2, never Emscripten's built-in SDL1 emulation (-sUSE_SDL=0). SDL's audio
+# code calls two runtime helpers from its JavaScript, which the linker keeps only
+# when asked: a small JS library names them as dependencies of one function the
+# link includes. (A "$name" on the command line would not survive CMake's and
+# ninja's quoting.)
+write_sdl_js_library() {
+  cat >"$WEB_PREFIX/lib/sdl2_web.js" <<'JS'
+// Linked with the browser's SDL2: keeps the helpers its audio code calls.
+mergeInto(LibraryManager.library, {
+  sdl2_web_helpers__deps: ['$autoResumeAudioContext', '$dynCall'],
+  sdl2_web_helpers: function() {},
+});
+JS
+}
+SDL_JS_HELPERS="--js-library=\${libdir}/sdl2_web.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=sdl2_web_helpers"
+WEB_FLAGS_MARK="# Flags for the browser build"
+add_sdl_cmake_flags() {
+  local config="$WEB_PREFIX/lib/cmake/SDL2/SDL2Config.cmake"
+  # Replaces the block an earlier run appended (it is the file's tail).
+  sed -i "/^$WEB_FLAGS_MARK/,\$d" "$config"
+  cat >>"$config" <<CMAKE
+$WEB_FLAGS_MARK (see tools/web/build_deps.sh).
+if(TARGET SDL2::SDL2-static AND NOT SDL2_WEB_FLAGS_ADDED)
+  set(SDL2_WEB_FLAGS_ADDED ON)
+  set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_COMPILE_OPTIONS -sUSE_SDL=0)
+  set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS -sUSE_SDL=0
+    "--js-library=\${PACKAGE_PREFIX_DIR}/lib/sdl2_web.js"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=sdl2_web_helpers)
+endif()
+CMAKE
+}
+
 # Relocatable: the prefix is found from the .pc file's own folder.
-PC_MARK="# static build for the browser, relocatable"
+PC_MARK="# static build for the browser, relocatable (tools/web/build_deps.sh)"
 publish_pkgconfig() {
-  local pc
-  for pc in "$WEB_PREFIX"/lib/pkgconfig/{sdl2,freetype2}.pc; do
-    grep -qxF "$PC_MARK" "$pc" && continue
-    awk -v mark="$PC_MARK" '
+  # Rewritten from the build's own copy each time, so a changed recipe applies.
+  local name pc
+  for name in sdl2/sdl2 freetype/freetype2; do
+    pc="$WEB_PREFIX/lib/pkgconfig/$(basename "$name").pc"
+    awk -v mark="$PC_MARK" -v sdl_js="$SDL_JS_HELPERS" '
       BEGIN                     { print mark }
       /^prefix=/                { print "prefix=${pcfiledir}/../.."; next }
       /^Requires(\.private)?:/ { sub(/^Requires(\.private)?:/, ""); req = req " " $0; next }
@@ -138,11 +240,10 @@ publish_pkgconfig() {
       NF                        { print }
       END {
         print "Requires:" req
-        # Own SDL2 instead of the built-in SDL1 emulation.
-        extra = (FILENAME ~ /sdl2\.pc$/) ? " -sUSE_SDL=0" : ""
-        print "Libs:" libs extra
-        print "Cflags:" cflags extra
-      }' "$pc" | sed -E 's/[[:space:]]+/ /g' >"$pc.new"
+        sdl = FILENAME ~ /sdl2\.pc$/
+        print "Libs:" libs (sdl ? " -sUSE_SDL=0 " sdl_js : "")
+        print "Cflags:" cflags (sdl ? " -sUSE_SDL=0" : "")
+      }' "$BUILD/$name.pc" | sed -E 's/[[:space:]]+/ /g' >"$pc.new"
     mv "$pc.new" "$pc"
   done
   write_pc SDL2_image "$(version_of libsdl2-image)" "sdl2" SDL2_image
@@ -187,7 +288,14 @@ cmake_lib sdl2_mixer libsdl2-mixer \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 
+header_libraries
+write_sdl_js_library
 publish_pkgconfig
+add_sdl_cmake_flags
+# SDL2_image's package file asks for libjpeg and libpng even when stb_image
+# decodes both; a consumer's find_package(SDL2_image) would fail on that.
+sed -i -E 's/^if\(SDL2IMAGE_(JPG|PNG) AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_\1 AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+  "$WEB_PREFIX/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 for lib in libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a; do
   [ -f "$WEB_PREFIX/lib/$lib" ] || die "$lib was not installed"
 done

@@ -18,5 +18,7 @@ export PKG_CONFIG_PATH=""
 export EM_PKG_CONFIG_PATH="$PKG_CONFIG_LIBDIR"
 # Node 20 runs Emscripten's output only without its own fetch.
 export WEB_NODE="node --no-experimental-fetch"
+# Debian's python runs Debian's emcc, whatever python3 comes first on PATH.
+export EMSDK_PYTHON=/usr/bin/python3
 export EMCC_CORES="${EMCC_CORES:-4}"
 unset _web_root

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks that every include in src/ points down the layers:
+#   app -> ui -> core (with symbols) -> save / services -> engine / data
+# Prints each include that points the wrong way and exits 1 if there is one.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+# The folders each layer may include, besides its own.
+declare -A allowed=(
+    [app]="ui core symbols save services data engine"
+    [ui]="core symbols save services data engine"
+    [core]="symbols save services data engine"
+    [symbols]="core save services data engine"
+    [save]="data engine"
+    [services]="data engine"
+    [data]="engine"
+    [engine]=""
+)
+
+status=0
+for layer in "${!allowed[@]}"; do
+    [ -d "$layer" ] || continue
+    while IFS=: read -r file line text; do
+        target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+        [ "$target" = "$layer" ] && continue
+        if [ ! -d "$target" ]; then
+            echo "src/$file:$line: includes a header outside src/: $text"
+            status=1
+        elif [[ " ${allowed[$layer]} " != *" $target "* ]]; then
+            echo "src/$file:$line: $layer must not include $target: $text"
+            status=1
+        fi
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$layer" || true)
+done
+[ $status -eq 0 ] && echo "layers: every include points one way"
+exit $status
