@@ -5,9 +5,6 @@
 
 #include <utility>
 
-// sdl_helpers.js: keeps what SDL's inline JavaScript calls.
-extern "C" void fennicrest_keep_sdl_helpers();
-
 namespace com::ostrune::fennicrest {
 
 namespace {
@@ -26,7 +23,6 @@ void OnAnimationFrame() {
 }  // namespace
 
 void RunOnAnimationFrames(std::function<bool()> frame) {
-    fennicrest_keep_sdl_helpers();
     Frame() = std::move(frame);
     // 0 frames a second: the browser's own animation frames, paused with a hidden tab. The
     // call does not return to the caller; the stack is left as it is.
