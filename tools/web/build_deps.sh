@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser's SDL2, SDL2_image, SDL2_ttf (+ FreeType) and SDL2_mixer
+# Builds the browser's SDL2, SDL2_image, SDL2_ttf (+ FreeType, HarfBuzz) and SDL2_mixer
 # from Debian's source packages with Debian's Emscripten, as static libraries
 # with headers, CMake and pkg-config files, into PREFIX/prefix.
 #   tools/web/build_deps.sh [PREFIX]        (default build/web-deps)
@@ -228,14 +228,20 @@ CMAKE
 PC_MARK="# static build for the browser, relocatable (tools/web/build_deps.sh)"
 publish_pkgconfig() {
   # Rewritten from the build's own copy each time, so a changed recipe applies.
-  local name pc
-  for name in sdl2/sdl2 freetype/freetype2; do
+  local name pc names=(sdl2/sdl2 freetype/freetype2) ttf_requires="sdl2 freetype2"
+  if [ "${WEB_HARFBUZZ:-1}" = 1 ]; then
+    names+=(harfbuzz/harfbuzz)
+    ttf_requires+=" harfbuzz"
+  fi
+  for name in "${names[@]}"; do
     pc="$WEB_PREFIX/lib/pkgconfig/$(basename "$name").pc"
     awk -v mark="$PC_MARK" -v sdl_js="$SDL_JS_HELPERS" '
       BEGIN                     { print mark }
       /^prefix=/                { print "prefix=${pcfiledir}/../.."; next }
       /^Requires(\.private)?:/ { sub(/^Requires(\.private)?:/, ""); req = req " " $0; next }
-      /^Libs(\.private)?:/     { sub(/^Libs(\.private)?:/, "");     libs = libs " " $0; next }
+      # -pthread (HarfBuzz lists it) would make the whole page threaded; libc has the
+      # single-threaded pthread functions it uses.
+      /^Libs(\.private)?:/     { sub(/^Libs(\.private)?:/, ""); gsub(/-pthread/, ""); libs = libs " " $0; next }
       /^Cflags:/                { sub(/^Cflags:/, ""); cflags = $0; next }
       NF                        { print }
       END {
@@ -247,7 +253,7 @@ publish_pkgconfig() {
     mv "$pc.new" "$pc"
   done
   write_pc SDL2_image "$(version_of libsdl2-image)" "sdl2" SDL2_image
-  write_pc SDL2_ttf "$(version_of libsdl2-ttf)" "sdl2 freetype2" SDL2_ttf
+  write_pc SDL2_ttf "$(version_of libsdl2-ttf)" "$ttf_requires" SDL2_ttf
   write_pc SDL2_mixer "$(version_of libsdl2-mixer)" "sdl2" SDL2_mixer
 }
 
@@ -279,8 +285,19 @@ cmake_lib sdl2_image libsdl2-image \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_BMP=ON \
   "${image_formats[@]}"
 
+# HarfBuzz as on the desktop (Debian's SDL2_ttf uses it): without it SDL_ttf steps
+# a bold line by the emboldened advances, and the layouts, which measure bold text
+# by the regular ones, centre bold titles off their middle. WEB_HARFBUZZ=0 leaves it
+# out (about 0.5 MB less wasm).
+ttf_shaping=(-DSDL2TTF_HARFBUZZ=OFF)
+if [ "${WEB_HARFBUZZ:-1}" = 1 ]; then
+  cmake_lib harfbuzz harfbuzz \
+    -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF -DHB_HAVE_GOBJECT=OFF
+  ttf_shaping=(-DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_HARFBUZZ_VENDORED=OFF)
+fi
 cmake_lib sdl2_ttf libsdl2-ttf \
-  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF "${ttf_shaping[@]}"
 
 # WAV is built in, OGG through stb_vorbis; the rest needs outside libraries.
 cmake_lib sdl2_mixer libsdl2-mixer \
@@ -296,7 +313,15 @@ add_sdl_cmake_flags
 # decodes both; a consumer's find_package(SDL2_image) would fail on that.
 sed -i -E 's/^if\(SDL2IMAGE_(JPG|PNG) AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_\1 AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
   "$WEB_PREFIX/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
-for lib in libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a; do
+# HarfBuzz's package links Threads::Threads without looking for it, and names
+# FreeType by its absolute path: the page is single-threaded (libc has the pthread
+# functions HarfBuzz calls) and the prefix may move.
+if [ "${WEB_HARFBUZZ:-1}" = 1 ]; then
+  sed -i -e 's|Threads::Threads;||' -e "s|$WEB_PREFIX/lib/|\${_IMPORT_PREFIX}/lib/|g" \
+    "$WEB_PREFIX/lib/cmake/harfbuzz/harfbuzzConfig.cmake"
+fi
+for lib in libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a \
+  $([ "${WEB_HARFBUZZ:-1}" = 1 ] && echo libharfbuzz.a); do
   [ -f "$WEB_PREFIX/lib/$lib" ] || die "$lib was not installed"
 done
 date -u +%FT%TZ >"$WEB_DEPS/READY"

@@ -27,6 +27,8 @@ ImageDraw.Draw(picture).ellipse((4, 4, 92, 92), fill=(240, 180, 40, 255))
 picture.save(sys.argv[1])
 PY
 
+# Fresh configure: pkg_check_modules keeps its first answer in the cache.
+rm -f "$OUT/build/CMakeCache.txt"
 emcmake cmake -S "$ROOT/tools/web/check" -B "$OUT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$WEB_PREFIX" -DCHECK_DATA="$DATA" >"$OUT/configure.log" 2>&1 ||
   { tail -n 30 "$OUT/configure.log"; fail "configure (log: $OUT/configure.log)"; }

@@ -88,6 +88,26 @@ int main() {
     for (Uint32 c : {U'狐', U'岭', U'…', U'?'}) {
         if (!TTF_GlyphIsProvided32(font, c)) return Fail("glyph missing");
     }
+    // A bold line must step by the regular advances, as on the desktop (HarfBuzz): the
+    // layouts measure bold text that way.
+    TTF_Font* bold = TTF_OpenFontIndex("/check/font.otf", 32, 0);
+    if (!bold) return Fail("TTF_OpenFont(bold)");
+    TTF_SetFontStyle(bold, TTF_STYLE_BOLD);
+    const char* title = "金币不足，任务失败";
+    int advances = 0;
+    for (Uint32 c : {U'金', U'币', U'不', U'足', U'，', U'任', U'务', U'失', U'败'}) {
+        int advance = 0;
+        TTF_GlyphMetrics32(font, c, nullptr, nullptr, nullptr, nullptr, &advance);
+        advances += advance;
+    }
+    int boldWidth = 0, boldHeight = 0;
+    TTF_SizeUTF8(bold, title, &boldWidth, &boldHeight);
+    if (boldWidth - advances > 6 || advances - boldWidth > 6) {
+        return Fail("bold line " + std::to_string(boldWidth) + " px wide, advances " +
+                    std::to_string(advances) + " px");
+    }
+    TTF_CloseFont(bold);
+
     SDL_Surface* line = TTF_RenderUTF8_Blended(font, "狐岭 Fennicrest 123…", {255, 255, 255, 255});
     if (!line) return Fail("TTF_Render");
     textRect = {20, 300, line->w, line->h};
