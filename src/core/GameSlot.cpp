@@ -95,7 +95,11 @@ void GameSlot::Spin() {
 }
 
 template <class Fn>
-void GameSlot::Broadcast(Fn fn, bool skipMarks) {
+void GameSlot::Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks) {
+    // Nobody to tell: most boards answer no hook but the spin's own.
+    uint32_t answered = 0;
+    for (const auto& s : Symbols) answered |= s->Hooks();
+    if ((answered & hook) == 0) return;
     // Raw pointers suffice: a symbol that leaves during the walk moves to another list and
     // stays alive at least until the next spin. A nested walk appends its own snapshot after
     // this one and removes it when done, so indexes stay valid while pointers may not.
@@ -111,36 +115,38 @@ void GameSlot::Broadcast(Fn fn, bool skipMarks) {
         Symbol* s = _walk[i];
         if (!s->active) continue;
         if (skipMarks && s->IsMark()) continue;
+        if (!s->Answers(hook)) continue;  // its handler would do nothing
         fn(*s);
     }
 }
 
 void GameSlot::OnTaskBegin() {
-    Broadcast([](Symbol& s) { s.HandleTaskBegin(); }, true);
+    Broadcast(
+        Symbol::HookTaskBegin, [](Symbol& s) { s.HandleTaskBegin(); }, true);
 }
 void GameSlot::OnTurnBegin() {
-    Broadcast([](Symbol& s) { s.HandleTurnBegin(); });
+    Broadcast(Symbol::HookTurnBegin, [](Symbol& s) { s.HandleTurnBegin(); });
 }
 void GameSlot::OnSpin() {
-    Broadcast([](Symbol& s) { s.HandleSpin(); });
+    Broadcast(Symbol::HookSpin, [](Symbol& s) { s.HandleSpin(); });
 }
 void GameSlot::OnSpinWish() {
-    Broadcast([](Symbol& s) { s.HandleSpinWish(); });
+    Broadcast(Symbol::HookSpinWish, [](Symbol& s) { s.HandleSpinWish(); });
 }
 void GameSlot::OnSpinEnd() {
-    Broadcast([](Symbol& s) { s.HandleSpinEnd(); });
+    Broadcast(Symbol::HookSpinEnd, [](Symbol& s) { s.HandleSpinEnd(); });
 }
 void GameSlot::OnReroll() {
-    Broadcast([](Symbol& s) { s.HandleReroll(); });
+    Broadcast(Symbol::HookReroll, [](Symbol& s) { s.HandleReroll(); });
 }
 void GameSlot::OnConsume(Symbol& s) {
-    Broadcast([&s](Symbol& o) { o.HandleConsumed(s); });
+    Broadcast(Symbol::HookConsumed, [&s](Symbol& o) { o.HandleConsumed(s); });
 }
 void GameSlot::OnRemove(Symbol& s) {
-    Broadcast([&s](Symbol& o) { o.HandleRemoved(s); });
+    Broadcast(Symbol::HookRemoved, [&s](Symbol& o) { o.HandleRemoved(s); });
 }
 void GameSlot::OnSpawn(Symbol& s) {
-    Broadcast([&s](Symbol& o) { o.HandleSpawn(s); });
+    Broadcast(Symbol::HookSpawn, [&s](Symbol& o) { o.HandleSpawn(s); });
 }
 
 void GameSlot::OnUse(int id) {

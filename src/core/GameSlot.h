@@ -97,7 +97,7 @@ class GameSlot : public IJsonSerializer {
         _savedRemoved.Forget();
     }
     template <class Fn>
-    void Broadcast(Fn fn, bool skipMarks = false);
+    void Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks = false);
     // Lets go of a symbol that left every list; an empty mark goes back to the deck for reuse.
     void Drop(SymbolPtr& s);
 
