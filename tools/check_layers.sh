@@ -2,8 +2,9 @@
 # Checks that every include in src/ points down the layers:
 #   app -> ui -> core (with symbols) -> save / services -> engine / data
 # Prints each include that points the wrong way and exits 1 if there is one.
+#   tools/check_layers.sh [SOURCE_ROOT]     (default: the repository's src/)
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+cd "${1:-$(dirname "$0")/../src}"
 
 # The folders each layer may include, besides its own.
 declare -A allowed=(

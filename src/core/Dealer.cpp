@@ -16,6 +16,7 @@
 #include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
+#include "save/JsonTokenShape.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -51,7 +52,15 @@ void Dealer::Config::Init() {
 void Dealer::Config::TurnRest() {
     pass = false;
     forced = false;
-    turnWeights = ThreeNeutralLists();
+    // Every spin starts here: refill the lists in place when they have the neutral shape.
+    bool shaped = turnWeights.size() == 3;
+    for (const auto& list : turnWeights) shaped = shaped && list.size() == 4;
+    if (shaped) {
+        for (auto& list : turnWeights)
+            for (int i = 0; i < 4; ++i) list[i] = WeightScale{i + 1, 1.0};
+    } else {
+        turnWeights = ThreeNeutralLists();
+    }
     turnChance = 0;
     optionCount = 0;
 }
@@ -317,11 +326,12 @@ bool SameConfig(const Dealer::Config& a, const Dealer::Config& b) {
 void Dealer::OnSave(JsonStreamWriter& w) {
     JsonTextWriter& js = w.Js();
     js.WritePropertyName("cfg");
-    if (!_savedCfg || !SameConfig(*_savedCfg, Cfg)) {
+    if (!_cfgSaved || !SameConfig(_savedCfg, Cfg)) {
         _savedCfgText.clear();
         JsonTextWriter cfg(_savedCfgText);
         WriteConfig(cfg, Cfg);
         _savedCfg = Cfg;
+        _cfgSaved = true;
     }
     js.WriteRawValue(_savedCfgText);
     js.WritePropertyName("req");
@@ -330,7 +340,23 @@ void Dealer::OnSave(JsonStreamWriter& w) {
     js.WriteEndArray();
 }
 
+namespace {
+bool ReadWrittenShape(JsonTokenReader& js, Dealer::Config& cfg, std::vector<DealRequest>& req);
+}  // namespace
+
 void Dealer::OnLoad(JsonStreamReader& r) {
+    // What this writer wrote is read straight from the tokens; anything else through the trees,
+    // which also name what is wrong.
+    const size_t start = r.Js().Position();
+    Config cfg;
+    std::vector<DealRequest> requests;
+    if (ReadWrittenShape(r.Js(), cfg, requests)) {
+        Cfg = std::move(cfg);
+        _dealRequest.clear();
+        for (auto& q : requests) Enqueue(std::move(q));
+        return;
+    }
+    r.Js().Seek(start);
     Cfg = r.ObjectProperty<Config>("cfg");
     _dealRequest.clear();
     ordered_json req = r.ObjectProperty("req");
@@ -439,5 +465,110 @@ void from_json(const ordered_json& j, Dealer::Config& c) {
     JsonRecordRead(j, "optionCount", c.optionCount);
     CheckRange("optionCount", c.optionCount, -MaxStoredOffers, MaxStoredOffers);
 }
+
+namespace {
+// The records in the shape WriteConfig and WriteRequest give them, held to the checks of
+// their from_json.
+RarityWeights ReadWeights(JsonTokenShape& t) {
+    RarityWeights list;
+    t.BeginArray();
+    while (!t.ArrayEnds()) {
+        WeightScale& w = list.emplace_back();
+        t.BeginObject();
+        t.Key("rarity");
+        w.rarity = t.Int();
+        t.Key("scale");
+        w.scale = t.Number();
+        t.EndObject();
+    }
+    return list;
+}
+std::vector<RarityWeights> ReadWeightLists(JsonTokenShape& t) {
+    std::vector<RarityWeights> lists;
+    t.BeginArray();
+    while (!t.ArrayEnds()) lists.push_back(ReadWeights(t));
+    return lists;
+}
+std::vector<int> ReadInts(JsonTokenShape& t) {
+    std::vector<int> list;
+    t.BeginArray();
+    while (!t.ArrayEnds()) list.push_back(t.Int());
+    return list;
+}
+template <class T, class Read>
+void ReadOptional(JsonTokenShape& t, const char* key, std::optional<T>& v, Read read) {
+    t.Key(key);
+    if (t.Null())
+        v.reset();
+    else
+        v = read(t);
+}
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+bool FitWeightLists(const std::vector<RarityWeights>& lists) {
+    if (lists.size() != 3) return false;
+    for (const auto& l : lists)
+        if (l.size() != 4) return false;
+    return true;
+}
+void ReadConfig(JsonTokenShape& t, Dealer::Config& c) {
+    c.Init();
+    t.BeginObject();
+    t.Key("gameWeights");
+    c.gameWeights = ReadWeightLists(t);
+    t.Key("gameChance");
+    c.gameChance = t.Int();
+    ReadOptional(t, "insureOneMarkRarity", c.insureOneMarkRarity, ReadWeights);
+    t.Key("pass");
+    c.pass = t.Bool();
+    t.Key("forced");
+    c.forced = t.Bool();
+    t.Key("turnWeights");
+    c.turnWeights = ReadWeightLists(t);
+    t.Key("turnChance");
+    c.turnChance = t.Int();
+    t.Key("optionCount");
+    c.optionCount = t.Int();
+    t.EndObject();
+    if (!FitWeightLists(c.gameWeights) || !FitWeightLists(c.turnWeights) ||
+        !InRange(c.gameChance, -MaxStoredOffers, MaxStoredOffers) ||
+        !InRange(c.turnChance, -MaxStoredOffers, MaxStoredOffers) ||
+        !InRange(c.optionCount, -MaxStoredOffers, MaxStoredOffers))
+        throw JsonTokenShape::Mismatch{};
+}
+void ReadRequest(JsonTokenShape& t, DealRequest& q) {
+    t.BeginObject();
+    t.Key("symbolType");
+    int tp = t.Int();
+    if (!InRange(tp, 1, 3)) throw JsonTokenShape::Mismatch{};
+    q.symbolType = static_cast<SymbolType>(tp);
+    t.Key("forced");
+    q.forced = t.Bool();
+    t.Key("optionCount");
+    q.optionCount = t.Int();
+    if (!InRange(q.optionCount, 0, MaxStoredOffers)) throw JsonTokenShape::Mismatch{};
+    ReadOptional(t, "includes", q.includes, ReadInts);
+    ReadOptional(t, "excludes", q.excludes, ReadInts);
+    ReadOptional(t, "optionWeights", q.optionWeights, ReadWeightLists);
+    ReadOptional(t, "options", q.options, ReadInts);
+    t.Key("result");
+    q.result = t.Int();
+    t.EndObject();
+}
+bool ReadWrittenShape(JsonTokenReader& js, Dealer::Config& cfg, std::vector<DealRequest>& req) {
+    JsonTokenShape t(js);
+    try {
+        t.Key("cfg");
+        ReadConfig(t, cfg);
+        t.Key("req");
+        t.BeginArray();
+        while (!t.ArrayEnds()) ReadRequest(t, req.emplace_back());
+        return true;
+    } catch (const JsonTokenShape::Mismatch&) {
+        return false;
+    }
+}
+}  // namespace
 
 }  // namespace com::ostrune::fennicrest

@@ -81,9 +81,12 @@ class Dealer : public IJsonSerializer {
     static inline Dealer* _instance = nullptr;
     // Shared so that a request on show stays valid while the queue is worked from two routines.
     std::deque<std::shared_ptr<DealRequest>> _dealRequest;
-    // The text of the configuration last saved, and the values it was written from: most steps
-    // change none of them.
-    std::optional<Config> _savedCfg;
+    // The text of the configuration last saved, and the values it was written from (once
+    // `_cfgSaved`): most steps change none of them. (No std::optional<Config> here: clang
+    // judges the nested struct not default-constructible inside the class and then cannot
+    // read it from JSON.)
+    bool _cfgSaved = false;
+    Config _savedCfg;
     std::string _savedCfgText;
 };
 

@@ -69,6 +69,7 @@ HeadlessRun::Result HeadlessRun::Play(const Options& options) {
     scheduler.ClearLastError();
     ArchiveManager::Shutdown();
     ArchiveManager::Initialize(options.dataDir);
+    if (options.deferArchiveText && !options.dataDir) ArchiveManager::SetDeferredText(true);
     Preferences::Instance().SetInt("ShowAnimation", 0);
     EngineRandom::Instance().Seed(options.seed);
 
@@ -118,6 +119,8 @@ HeadlessRun::Result HeadlessRun::Play(const Options& options) {
         result.money = session.Controller.Money;
         for (const auto& s : session.Slot.Symbols)
             if (s->IsMark() && s->DataID > 1000) ++result.marks;
+        // The archive as the run left it, while its game is still there to write.
+        ArchiveManager::SetDeferredText(false);
         scheduler.StopAll();
     }
     result.tasks = screens.tasksPaid;

@@ -23,6 +23,9 @@ class HeadlessRun {
         bool resume = false;
         uint64_t seed = 1;
         std::optional<std::filesystem::path> dataDir;
+        // Without a data folder, render the archive's text only when it is read, and once when
+        // the run is over, instead of at every step (the simulator never reads it in between).
+        bool deferArchiveText = false;
         // A run that has not ended after this many frames is reported as stuck.
         int maxFrames = 2'000'000;
     };

@@ -148,7 +148,12 @@ ArchiveManager::LoadOutcome ArchiveManager::Load() {
     return _instance->InnerLoad();
 }
 const std::string& ArchiveManager::LastSavedText() {
+    _instance->RenderStaleText();
     return _instance->_memoryText;
+}
+void ArchiveManager::SetDeferredText(bool on) {
+    if (!on) _instance->RenderStaleText();
+    _instance->_deferText = on;
 }
 int ArchiveManager::SaveCount() {
     return _instance->_saveCount;
@@ -287,6 +292,7 @@ ArchiveManager::LoadOutcome ArchiveManager::InnerLoad() {
     if (_writer) _writer->Flush();
     std::optional<std::string> text;
     if (!UsesFile()) {
+        RenderStaleText();
         if (!_memoryText.empty()) text = _memoryText;
     } else {
         try {
@@ -313,7 +319,19 @@ ArchiveManager::LoadOutcome ArchiveManager::InnerLoad() {
     return _lastLoad;
 }
 
+void ArchiveManager::RenderStaleText() {
+    if (!_textStale) return;
+    _textStale = false;
+    _memoryText = SaveToText();
+}
+
 void ArchiveManager::InnerSave() {
+    if (_deferText && !UsesFile()) {
+        _textStale = true;
+        ++_saveCount;
+        if (_saveObserver) _saveObserver();
+        return;
+    }
     std::string text = SaveToText();
     if (UsesFile()) {
         if (_writer)

@@ -82,6 +82,10 @@ class ArchiveManager {
     static void DropStoredRun(const std::string& why);
     // Returns once every save so far is on disk.
     static void Flush();
+    // A memory-only archive whose saves only mark the text out of date: it is rendered when
+    // read (LastSavedText, a load), from the state at that moment, and when this is turned off.
+    // For headless runs whose archive nobody reads between steps (the simulator).
+    static void SetDeferredText(bool on);
     // Called after every save; the simulator uses it to stop a run as if killed.
     static void SetSaveObserver(std::function<void()> observer);
 
@@ -97,6 +101,7 @@ class ArchiveManager {
     void CreateArchive();
     LoadOutcome InnerLoad();
     void InnerSave();
+    void RenderStaleText();
     LoadOutcome LoadText(const std::string& text);
     void KeepDamagedCopy();
     bool UsesFile() const { return _folder && !_fileUnreadable; }
@@ -108,6 +113,8 @@ class ArchiveManager {
     bool _fileUnreadable = false;
     std::string _memoryText;
     int _saveCount = 0;
+    bool _deferText = false;
+    bool _textStale = false;
     LoadOutcome _lastLoad = LoadOutcome::NoFile;
     std::string _lastError;
     std::function<void()> _saveObserver;

@@ -1,5 +1,8 @@
 #include "save/ArchiveRecords.h"
 
+#include <algorithm>
+#include <string>
+
 namespace com::ostrune::fennicrest {
 
 namespace {
@@ -10,15 +13,26 @@ void Int(JsonTextWriter& js, const char* name, int v) {
 }  // namespace
 
 void WriteBook(JsonTextWriter& js, const std::vector<ArchiveManager::BookedSymbol>& book) {
-    js.WriteStartArray();
-    for (const auto& b : book) {
-        js.WriteStartObject();
-        Int(js, "id", b.id);
-        js.WritePropertyName("visit");
-        js.WriteBool(b.visit);
-        js.WriteEndObject();
+    // The book only grows through a run: its text is kept while the entries stay the same.
+    static std::vector<ArchiveManager::BookedSymbol> keptBook;
+    static std::string keptText;
+    auto same = [](const auto& a, const auto& b) { return a.id == b.id && a.visit == b.visit; };
+    if (keptText.empty() ||
+        !std::equal(book.begin(), book.end(), keptBook.begin(), keptBook.end(), same)) {
+        keptText.clear();
+        JsonTextWriter w(keptText);
+        w.WriteStartArray();
+        for (const auto& b : book) {
+            w.WriteStartObject();
+            Int(w, "id", b.id);
+            w.WritePropertyName("visit");
+            w.WriteBool(b.visit);
+            w.WriteEndObject();
+        }
+        w.WriteEndArray();
+        keptBook = book;
     }
-    js.WriteEndArray();
+    js.WriteRawValue(keptText);
 }
 
 void WriteLevelTrace(JsonTextWriter& js, const LevelTraceInfo& t) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "save/JsonStreamError.h"
@@ -74,9 +75,13 @@ bool IsPlainAscii(std::string_view v) {
 
 void JsonTextWriter::AppendQuoted(std::string& out, std::string_view v) {
     if (IsPlainAscii(v)) {
-        out += '"';
-        out.append(v);
-        out += '"';
+        // One growth check and one copy: this writes every property name.
+        const size_t at = out.size();
+        out.resize(at + v.size() + 2);
+        char* p = out.data() + at;
+        *p = '"';
+        std::memcpy(p + 1, v.data(), v.size());
+        p[v.size() + 1] = '"';
         return;
     }
     out += QuoteString(v);

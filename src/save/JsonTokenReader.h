@@ -56,6 +56,14 @@ class JsonTokenReader {
     size_t Count() const { return _tokens.size(); }
 
     static const char* KindName(TokenKind kind);
+    // The token at index i (0 to Count() - 1), wherever the reader stands.
+    const Token& At(size_t i) const { return _tokens[i]; }
+    // Moves the reader back (or on) to token i.
+    void Seek(size_t i) { _pos = i; }
+
+    // Plain texts (what the archive writer produces) are cut by a reader of their own, many
+    // times faster than the general parser; off, every text takes the parser (tests compare).
+    static inline bool PlainShortcut = true;
 
   private:
     std::vector<Token> _tokens;

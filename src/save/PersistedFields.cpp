@@ -1,7 +1,9 @@
 #include "save/PersistedFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -102,7 +104,10 @@ void WriteFieldMap(JsonStreamWriter& w, const char* key, const PersistFieldList&
     w.EndObject();
 }
 
-void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields) {
+namespace {
+
+// The map as a tree, each listed field looked up by name: the reading every map falls back to.
+void ReadFieldTree(JsonStreamReader& r, const char* key, PersistFieldList& fields) {
     nlohmann::ordered_json map = r.ObjectProperty(key);
     if (!map.is_object())
         throw JsonStreamError(std::string("invalid cast: the persisted-field map ") +
@@ -117,6 +122,87 @@ void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields
         }
         std::visit([&](auto* field) { Assign(f.Name, field, *it); }, f.Value);
     }
+}
+
+using Token = JsonTokenReader::Token;
+using TokenKind = JsonTokenReader::TokenKind;
+
+// Whether the token is a value the tree reading would assign without complaint.
+bool Fits(int*, const Token& t) {
+    return t.Kind == TokenKind::Integer && t.IntValue >= -MaxCounter && t.IntValue <= MaxCounter;
+}
+bool Fits(double*, const Token& t) {
+    return t.Kind == TokenKind::Integer || t.Kind == TokenKind::Float ||
+           (t.Kind == TokenKind::String &&
+            (t.Text == "NaN" || t.Text == "Infinity" || t.Text == "-Infinity"));
+}
+bool Fits(bool*, const Token& t) {
+    return t.Kind == TokenKind::Boolean;
+}
+void Take(int* field, const Token& t) {
+    *field = static_cast<int>(t.IntValue);
+}
+void Take(double* field, const Token& t) {
+    if (t.Kind == TokenKind::Integer)
+        *field = static_cast<double>(t.IntValue);
+    else if (t.Kind == TokenKind::Float)
+        *field = t.FloatValue;
+    else
+        *field = t.Text == "NaN" ? std::nan("") : t.Text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+}
+void Take(bool* field, const Token& t) {
+    *field = t.BoolValue;
+}
+
+// Steps over one whole value.
+void SkipValue(JsonTokenReader& js) {
+    int depth = 0;
+    do {
+        TokenKind k = js.Read().Kind;
+        if (k == TokenKind::StartObject || k == TokenKind::StartArray) ++depth;
+        if (k == TokenKind::EndObject || k == TokenKind::EndArray) --depth;
+    } while (depth > 0);
+}
+
+// The map read straight from its tokens: the last value of each listed name is assigned. False,
+// with nothing assigned, when the map is anything but an object holding a fitting value for
+// every listed field; the tree reading then says what is wrong.
+bool ReadFieldTokens(JsonTokenReader& js, PersistFieldList& fields) {
+    const auto& list = fields.Fields();
+    constexpr size_t Unseen = static_cast<size_t>(-1);
+    size_t at[32];
+    if (list.size() > std::size(at)) return false;
+    std::fill_n(at, list.size(), Unseen);
+    try {
+        if (js.Read().Kind != TokenKind::StartObject) return false;
+        while (true) {
+            const Token& t = js.Read();
+            if (t.Kind == TokenKind::EndObject) break;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (t.Text == list[i].Name) at[i] = js.Position();
+            SkipValue(js);
+        }
+    } catch (const JsonStreamError&) {
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (at[i] == Unseen) return false;
+        const Token& v = js.At(at[i]);
+        if (!std::visit([&](auto* field) { return Fits(field, v); }, list[i].Value)) return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        std::visit([&](auto* field) { Take(field, js.At(at[i])); }, list[i].Value);
+    return true;
+}
+
+}  // namespace
+
+void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields) {
+    const size_t start = r.Js().Position();
+    if (key) r.Js().Read();
+    if (ReadFieldTokens(r.Js(), fields)) return;
+    r.Js().Seek(start);
+    ReadFieldTree(r, key, fields);
 }
 
 }  // namespace com::ostrune::fennicrest

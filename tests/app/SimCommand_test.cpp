@@ -393,3 +393,68 @@ TEST_F(SimCommand, LintReportsATableThatCannotBePlayed) {
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing
+
+namespace com::ostrune::fennicrest::testing {
+namespace {
+
+// Every line but the speed figures of the summary.
+std::vector<std::string> WithoutSpeed(const Output& out) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        auto line = out.Json(i);
+        line.erase("seconds");
+        line.erase("spinsPerSecond");
+        lines.push_back(line.dump());
+    }
+    return lines;
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(SimCommand, RunsOnSeveralProcessesPrintWhatOneProcessPrints) {
+    tables.ClearTasks()
+        .Task(101, 1, 0, 3, 5)
+        .Task(102, 1, 1, 3, 12)
+        .Task(103, 1, 2, 3, 30)
+        .Task(104, 1, 3, 3, 1000);
+    std::string t = Tables();
+    const std::string args = "run --tables " + t + " --runs 11 --seed 3 --policy random";
+    Output one = Sim(args);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(one.lines.size(), 12u);
+    for (int jobs : {2, 16}) {
+        Output many = Sim(args + " --jobs " + std::to_string(jobs));
+        ASSERT_EQ(many.status, 0) << many.err;
+        EXPECT_EQ(WithoutSpeed(many), WithoutSpeed(one)) << jobs << " processes";
+    }
+    // With a data folder each process keeps its own archive, and the folder ends as one
+    // process leaves it.
+    std::string alone = (dir / "alone").string();
+    std::string shared = (dir / "shared").string();
+    Output oneOnDisk = Sim(args + " --data-dir " + alone);
+    Output manyOnDisk = Sim(args + " --data-dir " + shared + " --jobs 3");
+    ASSERT_EQ(manyOnDisk.status, 0) << manyOnDisk.err;
+    EXPECT_EQ(WithoutSpeed(manyOnDisk), WithoutSpeed(oneOnDisk));
+    EXPECT_EQ(FileText(fs::path(shared) / "archive.sav"),
+              FileText(fs::path(alone) / "archive.sav"));
+    EXPECT_FALSE(FileText(fs::path(shared) / "archive.sav").empty());
+}
+
+TEST_F(SimCommand, ARunThatFailsOnAnotherProcessEndsTheCommandAsOnOne) {
+    std::string t = Tables();
+    // A level the tables lack: the first run fails at its start, on whichever process.
+    Output bad = Sim("run --tables " + t + " --runs 5 --level 9 --jobs 3");
+    Output badAlone = Sim("run --tables " + t + " --runs 5 --level 9");
+    EXPECT_EQ(bad.status, badAlone.status);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.lines, badAlone.lines);
+    EXPECT_EQ(bad.err, badAlone.err);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest::testing

@@ -161,3 +161,46 @@ TEST_F(ArchiveTest, AStoredRunRestoresTheBoardDeckAndController) {
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing
+
+namespace com::ostrune::fennicrest::testing {
+namespace {
+
+TEST_F(ArchiveTest, ADeferredMemoryArchiveRendersItsTextWhenRead) {
+    ArchiveManager::Initialize(std::nullopt);
+    ArchiveManager::SetDeferredText(true);
+    int observed = 0;
+    ArchiveManager::SetSaveObserver([&] { ++observed; });
+    auto& ar = ArchiveManager::Archive();
+    ar.bookedSymbols.push_back({1003, true});
+    ArchiveManager::Save();
+    ar.level = 2;
+    ArchiveManager::Save();
+    EXPECT_EQ(ArchiveManager::SaveCount(), 2);
+    EXPECT_EQ(observed, 2);
+    // Read, it is the text of the state as it stands.
+    EXPECT_EQ(ArchiveManager::LastSavedText(), ArchiveManager::SaveToText());
+    ar.level = 3;
+    ArchiveManager::Save();
+    ArchiveManager::Load();
+    EXPECT_EQ(ArchiveManager::Archive().level, 3);
+    EXPECT_EQ(ArchiveManager::Archive().bookedSymbols.size(), 1u);
+    // Turned off, the pending text is rendered and every save renders again.
+    ArchiveManager::Archive().level = 4;
+    ArchiveManager::Save();
+    ArchiveManager::SetDeferredText(false);
+    const std::string four = ArchiveManager::LastSavedText();
+    ArchiveManager::Archive().level = 5;
+    EXPECT_EQ(ArchiveManager::LastSavedText(), four);
+}
+
+TEST_F(ArchiveTest, AnArchiveOnDiskIsWrittenAtEverySaveEvenWhenDeferred) {
+    Open();
+    ArchiveManager::SetDeferredText(true);
+    ArchiveManager::Archive().level = 2;
+    ArchiveManager::Save();
+    EXPECT_EQ(Read(), ArchiveManager::SaveToText());
+    EXPECT_NE(Read().find("\"level\":2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest::testing

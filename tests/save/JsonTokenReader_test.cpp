@@ -1,6 +1,11 @@
 #include "save/JsonTokenReader.h"
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,86 @@ TEST(JsonTokenReader, TellsTrailingDamageFromDamageInside) {
     JsonTokenReader whole(R"({"a":1})", JsonTokenReader::Damage::KeepPrefix);
     EXPECT_FALSE(whole.Damaged());
     EXPECT_THROW(JsonTokenReader(R"({"a":1}xx)"), JsonStreamError);
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest
+
+namespace com::ostrune::fennicrest {
+namespace {
+
+// What a reader made of a text, in full, for comparing the two ways of cutting it.
+std::string Cut(const std::string& text, bool shortcut) {
+    JsonTokenReader::PlainShortcut = shortcut;
+    std::ostringstream out;
+    try {
+        JsonTokenReader r(text, JsonTokenReader::Damage::KeepPrefix);
+        out << "damage=" << r.DamageMessage() << " root=" << r.RootComplete() << "\n";
+        for (size_t i = 0; i < r.Count(); ++i) {
+            const auto& t = r.At(i);
+            out << static_cast<int>(t.Kind) << " " << t.IntValue << " ";
+            out << std::hexfloat << t.FloatValue << std::defaultfloat << " " << t.BoolValue << " ["
+                << t.Text << "]\n";
+        }
+    } catch (const std::exception& e) {
+        out << "threw " << e.what();
+    }
+    JsonTokenReader::PlainShortcut = true;
+    return out.str();
+}
+
+TEST(JsonTokenReaderShortcut, CutsEveryTextAsTheGeneralParserDoes) {
+    std::vector<std::string> texts = {
+        R"({"a":[1,2.5,"x",true,null,{}],"b":false})",
+        " \t\r\n{ \"a\" : [ 1 , -0 , 0.0 , -0.0 , 1e3 , 1E-3 , 2.5e+10 ] }\n ",
+        R"({"k":{},"l":[],"m":[[]],"n":[{}]})",
+        R"([1,2,3])",
+        R"({"a":9223372036854775807,"b":-9223372036854775808})",
+        R"({"a":9223372036854775808})",
+        R"({"a":18446744073709551616})",
+        R"({"a":1e400,"b":-1e400,"c":1e-400,"d":4.9e-324,"e":0.1})",
+        R"({"a":01})",
+        R"({"a":1.})",
+        R"({"a":.5})",
+        R"({"a":-})",
+        R"({"a":1e})",
+        R"({"a":1,})",
+        R"({"a":1}x)",
+        R"({"a":1} {"b":2})",
+        R"({"a":1)",
+        R"({"a")",
+        R"({"a":tru})",
+        R"({"a":"\n\u00e9"})",
+        "{\"a\":\"\xE4\xB8\xAD\"}",
+        "{\"a\":\"\xFF\"}",
+        "{\"a\":\"tab\there\"}",
+        R"({"a":[1 2]})",
+        R"({"a" 1})",
+        R"({1:2})",
+        R"([1,2]])",
+        R"(})",
+        "",
+        "   ",
+        "42",
+        R"("text")",
+        "null",
+        "\xEF\xBB\xBF{\"a\":1}",
+        R"({"NaN":"NaN","x":"Infinity"})",
+    };
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    texts.push_back(nested(64));
+    texts.push_back(nested(65));
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" /
+                                                "corpus" / "archive")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        texts.push_back(s.str());
+    }
+    ASSERT_GT(texts.size(), 60u);
+    for (const auto& text : texts)
+        EXPECT_EQ(Cut(text, true), Cut(text, false)) << text.substr(0, 200);
 }
 
 }  // namespace

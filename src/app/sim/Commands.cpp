@@ -1,5 +1,8 @@
 #include "app/sim/Commands.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,7 @@
 
 #include "app/sim/ArchiveCheck.h"
 #include "app/sim/Lint.h"
+#include "app/sim/ParallelRuns.h"
 #include "app/sim/ScenarioFile.h"
 #include "core/HeadlessRun.h"
 #include "core/SpinScenario.h"
@@ -63,6 +67,34 @@ void RestoreArchive(const std::filesystem::path& file, const std::optional<std::
         std::filesystem::remove(file);
 }
 
+// A fresh folder of this process for the archive of one job.
+std::filesystem::path JobFolder(int job) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("fennicrest-sim-" + std::to_string(::getpid()) + "-job" + std::to_string(job));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+struct FolderCleanup {
+    const std::vector<std::filesystem::path>& folders;
+    ~FolderCleanup() {
+        std::error_code ec;
+        for (const auto& f : folders) std::filesystem::remove_all(f, ec);
+    }
+};
+
+// Moves what a job's folder holds into the data folder, replacing what is there; what the job
+// folder lacks is gone from the data folder too, as a single process would have left it.
+void TakeFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    auto file = to / "archive.sav";
+    if (!std::filesystem::exists(from / "archive.sav")) std::filesystem::remove(file);
+    for (const auto& e : std::filesystem::directory_iterator(from))
+        if (e.is_regular_file())
+            std::filesystem::copy_file(e.path(), to / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
 
 int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out) {
@@ -76,6 +108,7 @@ int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out) 
     options.stopAfterSteps = args.stopAfterSteps;
     options.resume = args.resume;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
+    options.deferArchiveText = true;
 
     int wins = 0;
     long totalSpins = 0;
@@ -89,21 +122,54 @@ int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out) 
         archiveFile = *options.dataDir / "archive.sav";
         stored = StoredArchive(archiveFile);
     }
-    for (int i = 0; i < runs; ++i) {
-        if (i > 0 && options.dataDir) RestoreArchive(archiveFile, stored);
-        options.seed = common.seed + static_cast<uint64_t>(i);
-        HeadlessRun::Result r = HeadlessRun::Play(options);
-        if (r.outcome == "win") ++wins;
+    auto play = [&](int i, HeadlessRun::Options o) {
+        o.seed = common.seed + static_cast<uint64_t>(i);
+        HeadlessRun::Result r = HeadlessRun::Play(o);
+        RunReport report;
+        report.won = r.outcome == "win";
+        report.spins = r.spins;
+        report.line = Line(ordered_json{{"run", i},
+                                        {"seed", o.seed},
+                                        {"level", r.level},
+                                        {"outcome", r.outcome},
+                                        {"tasks", r.tasks},
+                                        {"spins", r.spins},
+                                        {"money", r.money},
+                                        {"marks", r.marks}});
+        return report;
+    };
+    auto count = [&](const RunReport& r) {
+        if (r.won) ++wins;
         totalSpins += r.spins;
-        out << Line(ordered_json{{"run", i},
-                                 {"seed", options.seed},
-                                 {"level", r.level},
-                                 {"outcome", r.outcome},
-                                 {"tasks", r.tasks},
-                                 {"spins", r.spins},
-                                 {"money", r.money},
-                                 {"marks", r.marks}})
-            << "\n";
+        out << r.line << "\n";
+    };
+    int jobs = std::min(args.jobs, runs);
+    if (jobs <= 1) {
+        for (int i = 0; i < runs; ++i) {
+            if (i > 0 && options.dataDir) RestoreArchive(archiveFile, stored);
+            count(play(i, options));
+        }
+    } else {
+        // Each process keeps its runs' archive in a folder of its own; the data folder ends
+        // as the last run left it, as with one process.
+        std::vector<std::filesystem::path> folders;
+        if (options.dataDir)
+            for (int job = 0; job < jobs; ++job) folders.push_back(JobFolder(job));
+        FolderCleanup cleanup{folders};
+        out.flush();
+        PlayRunsInProcesses(
+            runs, jobs,
+            [&](int i, int job) {
+                HeadlessRun::Options o = options;
+                if (o.dataDir) {
+                    o.dataDir = folders[static_cast<size_t>(job)];
+                    RestoreArchive(*o.dataDir / "archive.sav", stored);
+                }
+                return play(i, o);
+            },
+            count);
+        if (options.dataDir)
+            TakeFolder(folders[static_cast<size_t>((runs - 1) % jobs)], *options.dataDir);
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -19,6 +19,8 @@ struct RunArgs {
     std::string dataDir;
     int stopAfterSteps = 0;
     bool resume = false;
+    // Processes playing the runs side by side; the output is that of one.
+    int jobs = 1;
 };
 
 // Each returns the process exit status; bad input throws with a one-line message (status 2).

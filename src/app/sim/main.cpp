@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
                      "Stop right after this many saved steps, as if killed")
         ->check(CLI::NonNegativeNumber);
     runCmd->add_flag("--resume", run.resume, "Continue the run stored in --data-dir");
+    runCmd->add_option("--jobs", run.jobs, "Play the runs on this many processes side by side")
+        ->check(CLI::PositiveNumber);
 
     std::string scenario;
     auto* spinCmd = app.add_subcommand("spin", "Resolve the spins of a scenario file");
