@@ -10,7 +10,12 @@ constexpr size_t kMinSlots = 128;
 }
 
 // Constant-initialised (empty vectors), so it is usable before any dynamic initialisation.
-constinit WishList WishList::_instance;
+// The browser's libc++ 13 has no constexpr vector; its empty vectors are three null pointers,
+// which the optimiser initialises statically all the same.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
+#endif
+    WishList WishList::_instance;
 
 void WishList::Init() {
     Clear();
