@@ -43,10 +43,10 @@ void GameSlot::Init() {
 }
 
 void GameSlot::Clear() {
-    Symbols.clear();
-    Consumed.clear();
-    Removed.clear();
-    _replaced.clear();
+    for (SymbolList* list : {&Symbols, &Consumed, &Removed, &_replaced}) {
+        for (auto& s : *list) Drop(s);
+        list->clear();
+    }
 }
 
 void GameSlot::Drop(SymbolPtr& s) {
@@ -63,16 +63,17 @@ void GameSlot::Spin() {
         Drop(s);
         return true;
     });
-    SymbolList& placement = _placement;
-    SymbolList& marks = _shuffled;
+    // Plain pointers: every symbol placed stays in Symbols throughout.
+    std::vector<Symbol*>& placement = _placement;
+    std::vector<Symbol*>& marks = _shuffled;
     placement.clear();
     marks.clear();
     for (auto& s : Symbols)
-        if (s->DataID == LockID) placement.push_back(s);
+        if (s->DataID == LockID) placement.push_back(s.get());
     for (auto& s : Symbols)
-        if (s->IsMark() && s->DataID > 1000) marks.push_back(s);
+        if (s->IsMark() && s->DataID > 1000) marks.push_back(s.get());
     Extensions::Shuffle(marks);
-    for (auto& m : marks) {
+    for (Symbol* m : marks) {
         if (static_cast<int>(placement.size()) < _slotSize)
             placement.push_back(m);
         else
@@ -81,7 +82,7 @@ void GameSlot::Spin() {
     while (static_cast<int>(placement.size()) < _slotSize) {
         SymbolPtr empty = AddSymbol(EmptyID, 0, true);
         if (!empty) break;  // the empty mark's supply must never run out
-        placement.push_back(empty);
+        placement.push_back(empty.get());
     }
     Extensions::Shuffle(placement);
     for (size_t i = 0; i < placement.size(); ++i) {
@@ -89,9 +90,6 @@ void GameSlot::Spin() {
         placement[i]->x = static_cast<int>(i) % Width;
         placement[i]->y = static_cast<int>(i) / Width;
     }
-    // Held only while placing: a symbol leaving the lists must not stay alive through these.
-    placement.clear();
-    marks.clear();
 }
 
 template <class Fn>
@@ -190,19 +188,29 @@ SymbolRefs GameSlot::MarksInSlot() const {
 }
 
 SymbolRefs GameSlot::GetNearSlots(int x, int y) const {
+    return GetNearSlotsIn(x, y, nullptr);
+}
+
+SymbolRefs GameSlot::GetNearSlotsIn(int x, int y, const std::vector<int>* deck) const {
     SymbolRefs out;
-    for (const auto& s : Symbols) {
+    const bool finders = !_finders.empty();
+    for (const auto& held : Symbols) {
+        Symbol* s = held.get();
         if (!s->active || !s->IsMark() || (s->x == x && s->y == y)) continue;
         bool near = false;
-        for (const auto& weak : _finders) {
-            auto f = weak.lock();
-            if (f && f->IsNeighbor(*s, s->x, s->y)) {
-                near = true;
-                break;
+        if (finders) {
+            for (const auto& weak : _finders) {
+                auto f = weak.lock();
+                if (f && f->IsNeighbor(*s, s->x, s->y)) {
+                    near = true;
+                    break;
+                }
             }
         }
         if (!near) near = std::abs(s->x - x) <= 1 && std::abs(s->y - y) <= 1;
-        if (near) out.push_back(s.get());
+        if (!near) continue;
+        if (deck && std::find(deck->begin(), deck->end(), s->DataID) == deck->end()) continue;
+        out.push_back(s);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "core/CellView.h"
@@ -110,7 +111,11 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     T* GetComponent() const;
     template <class T>
     const T* cc() const {
-        return P ? dynamic_cast<const T*>(P->C.get()) : nullptr;
+        const SymbolConfig* c = P ? P->C.get() : nullptr;
+        if (!c) return nullptr;
+        // The record is nearly always exactly T: a type check is cheaper than a cast search.
+        if (typeid(*c) == typeid(T)) return static_cast<const T*>(c);
+        return dynamic_cast<const T*>(c);
     }
 
     // Wish-making.

@@ -9,10 +9,8 @@ namespace {
 constexpr size_t kMinSlots = 128;
 }
 
-WishList& WishList::Instance() {
-    static WishList instance;
-    return instance;
-}
+// Constant-initialised (empty vectors), so it is usable before any dynamic initialisation.
+constinit WishList WishList::_instance;
 
 void WishList::Init() {
     Clear();
