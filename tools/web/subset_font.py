@@ -4,9 +4,10 @@
 The characters come from every JSON file under assets/ (tables, layouts, sheets), the
 documents in assets/Docs, the texts written in the sources, printable ASCII and the common
 Chinese punctuation. The result is a single OpenType (CFF) face that SDL_ttf opens at
-face index 0. Layout tables are dropped: SDL_ttf here draws without HarfBuzz.
+face index 0. The shaping tables stay, for HarfBuzz to kern as on the desktop.
 
-  tools/web/subset_font.py [--out FILE] [--font FILE --index N] [--extra TEXT] [--list]
+  tools/web/subset_font.py [--out FILE] [--font FILE --index N] [--extra TEXT]
+                           [--common-hanzi] [--no-layout] [--list]
 """
 
 import argparse
@@ -121,10 +122,13 @@ def open_face(font, index):
     return TTFont(str(font), lazy=False)
 
 
-def cut(face, codepoints, out):
+def cut(face, codepoints, out, layout):
     options = subset.Options()
-    options.layout_features = []
-    options.drop_tables += ["GSUB", "GPOS", "GDEF", "BASE", "VORG", "vhea", "vmtx", "DSIG"]
+    # Vertical text is never drawn.
+    options.drop_tables += ["VORG", "vhea", "vmtx", "DSIG"]
+    if not layout:
+        options.layout_features = []
+        options.drop_tables += ["GSUB", "GPOS", "GDEF", "BASE"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # copyright and names, as the licence asks
     options.notdef_outline = True
     options.recalc_bounds = True
@@ -145,6 +149,11 @@ def main():
     parser.add_argument(
         "--common-hanzi", action="store_true", help="also keep GB2312 level 1 (typed names; +0.8 MB)"
     )
+    parser.add_argument(
+        "--no-layout",
+        action="store_true",
+        help="drop the shaping tables (kerning; 0.14 MB less): only for an SDL_ttf without HarfBuzz",
+    )
     parser.add_argument("--list", action="store_true", help="print the kept characters")
     args = parser.parse_args()
 
@@ -161,7 +170,7 @@ def main():
     game_missing = sorted(
         cp for cp in missing if any(chr(cp) in text for key, text in parts.items() if key != "punctuation")
     )
-    cut(face, wanted & present, args.out)
+    cut(face, wanted & present, args.out, layout=not args.no_layout)
 
     kept = set(TTFont(str(args.out)).getBestCmap())
     lost = sorted((wanted & present) - kept)
