@@ -10,7 +10,13 @@ constexpr size_t kMinSlots = 128;
 }
 
 // Constant-initialised (empty vectors), so it is usable before any dynamic initialisation.
+// The browser build's libc++ (before 15) has no constexpr vector: there it is initialised with
+// the other statics, before main.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+WishList WishList::_instance;
+#else
 constinit WishList WishList::_instance;
+#endif
 
 void WishList::Init() {
     Clear();
