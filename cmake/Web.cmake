@@ -84,13 +84,13 @@ set(WEB_LINK_FLAGS
   "SHELL:--preload-file ${WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${FENNICREST_WEB_FONT}@/fonts/NotoSansCJKsc-Game.otf")
 target_link_options(fennicrest PRIVATE ${WEB_LINK_FLAGS})
-# SDL2_ttf shapes with HarfBuzz when the libraries were built with it.
-set(WEB_SHAPER)
+# SDL2_ttf shapes with HarfBuzz when the prefix has it (tools/web/build_deps.sh, WEB_HARFBUZZ).
+set(WEB_HARFBUZZ_LIB)
 if(EXISTS "${FENNICREST_WEB_DEPS}/lib/libharfbuzz.a")
-  set(WEB_SHAPER "${FENNICREST_WEB_DEPS}/lib/libharfbuzz.a")
+  set(WEB_HARFBUZZ_LIB "${FENNICREST_WEB_DEPS}/lib/libharfbuzz.a")
 endif()
 target_link_libraries(fennicrest PRIVATE fennicrest_game
-  "${FENNICREST_WEB_DEPS}/lib/libSDL2_ttf.a" ${WEB_SHAPER} "${FENNICREST_WEB_DEPS}/lib/libfreetype.a"
+  "${FENNICREST_WEB_DEPS}/lib/libSDL2_ttf.a" ${WEB_HARFBUZZ_LIB} "${FENNICREST_WEB_DEPS}/lib/libfreetype.a"
   "${FENNICREST_WEB_DEPS}/lib/libSDL2_image.a" "${FENNICREST_WEB_DEPS}/lib/libSDL2_mixer.a"
   "${FENNICREST_WEB_DEPS}/lib/libSDL2.a" GL)
 set_property(TARGET fennicrest APPEND PROPERTY LINK_DEPENDS

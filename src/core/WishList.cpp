@@ -10,13 +10,12 @@ constexpr size_t kMinSlots = 128;
 }
 
 // Constant-initialised (empty vectors), so it is usable before any dynamic initialisation.
-// The browser build's libc++ (before 15) has no constexpr vector: there it is initialised with
-// the other statics, before main.
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
-WishList WishList::_instance;
-#else
-constinit WishList WishList::_instance;
+// The browser's libc++ 13 has no constexpr vector; its empty vectors are three null pointers,
+// which the optimiser initialises statically all the same.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
 #endif
+    WishList WishList::_instance;
 
 void WishList::Init() {
     Clear();
