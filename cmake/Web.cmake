@@ -79,6 +79,7 @@ set(WEB_LINK_FLAGS
   -lidbfs.js
   "SHELL:--pre-js ${WEB_DIR}/storage.pre.js"
   "SHELL:--pre-js ${WEB_DIR}/requests.pre.js"
+  "SHELL:--pre-js ${WEB_DIR}/typing.pre.js"
   "SHELL:--shell-file ${WEB_DIR}/index.html"
   "SHELL:--preload-file ${WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${FENNICREST_WEB_FONT}@/fonts/NotoSansCJKsc-Game.otf")
@@ -93,7 +94,7 @@ target_link_libraries(fennicrest PRIVATE fennicrest_game
   "${FENNICREST_WEB_DEPS}/lib/libSDL2_image.a" "${FENNICREST_WEB_DEPS}/lib/libSDL2_mixer.a"
   "${FENNICREST_WEB_DEPS}/lib/libSDL2.a" GL)
 set_property(TARGET fennicrest APPEND PROPERTY LINK_DEPENDS
-  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/requests.pre.js" "${WEB_DIR}/index.html" "${FENNICREST_WEB_FONT}"
+  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/requests.pre.js" "${WEB_DIR}/typing.pre.js" "${WEB_DIR}/index.html" "${FENNICREST_WEB_FONT}"
   "${CMAKE_BINARY_DIR}/assets.stamp")
 # Served as the folder's index.
 add_custom_command(TARGET fennicrest POST_BUILD

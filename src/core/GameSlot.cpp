@@ -43,10 +43,14 @@ void GameSlot::Init() {
 }
 
 void GameSlot::Clear() {
-    for (SymbolList* list : {&Symbols, &Consumed, &Removed, &_replaced}) {
+    // The lists of what left the board are followed by their saved text; only what was on
+    // the board goes back for reuse.
+    for (SymbolList* list : {&Symbols, &_replaced}) {
         for (auto& s : *list) Drop(s);
         list->clear();
     }
+    Consumed.clear();
+    Removed.clear();
 }
 
 void GameSlot::Drop(SymbolPtr& s) {

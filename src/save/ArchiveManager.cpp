@@ -127,7 +127,7 @@ void ArchiveManager::Initialize(const std::optional<std::filesystem::path>& data
 
 void ArchiveManager::InitializeFromText(std::string text) {
     _instance.reset(new ArchiveManager());
-    _instance->_memoryText = std::move(text);
+    _instance->_memoryText = std::make_shared<const std::string>(std::move(text));
     _instance->InnerLoad();
 }
 
@@ -149,7 +149,7 @@ ArchiveManager::LoadOutcome ArchiveManager::Load() {
 }
 const std::string& ArchiveManager::LastSavedText() {
     _instance->RenderStaleText();
-    return _instance->_memoryText;
+    return *_instance->_memoryText;
 }
 void ArchiveManager::SetDeferredText(bool on) {
     if (!on) _instance->RenderStaleText();
@@ -208,7 +208,7 @@ void ArchiveManager::CreateArchive() {
 std::string ArchiveManager::SaveToText() {
     std::string text;
     // The archive keeps its size from step to step: one allocation instead of a dozen.
-    if (_instance) text.reserve(_instance->_memoryText.size() + 1024);
+    if (_instance) text.reserve(_instance->_memoryText->size() + 1024);
     text = Bom;
     JsonTextWriter js(text);
     JsonStreamWriter w(js);
@@ -293,7 +293,7 @@ ArchiveManager::LoadOutcome ArchiveManager::InnerLoad() {
     std::optional<std::string> text;
     if (!UsesFile()) {
         RenderStaleText();
-        if (!_memoryText.empty()) text = _memoryText;
+        if (!_memoryText->empty()) text = *_memoryText;
     } else {
         try {
             text = ReadWholeFile(ArchivePath());
@@ -322,7 +322,7 @@ ArchiveManager::LoadOutcome ArchiveManager::InnerLoad() {
 void ArchiveManager::RenderStaleText() {
     if (!_textStale) return;
     _textStale = false;
-    _memoryText = SaveToText();
+    _memoryText = std::make_shared<const std::string>(SaveToText());
 }
 
 void ArchiveManager::InnerSave() {
@@ -332,12 +332,12 @@ void ArchiveManager::InnerSave() {
         if (_saveObserver) _saveObserver();
         return;
     }
-    std::string text = SaveToText();
+    auto text = std::make_shared<const std::string>(SaveToText());
     if (UsesFile()) {
         if (_writer)
             _writer->Post(text);
         else
-            WriteFileAtomically(ArchivePath(), text);
+            WriteFileAtomically(ArchivePath(), *text);
     }
     _memoryText = std::move(text);
     ++_saveCount;

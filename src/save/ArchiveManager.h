@@ -111,7 +111,8 @@ class ArchiveManager {
     std::optional<std::filesystem::path> _folder;
     // The file could not be read: it is never written over in this session.
     bool _fileUnreadable = false;
-    std::string _memoryText;
+    // Shared with the writer thread, which writes it to the file without a copy.
+    std::shared_ptr<const std::string> _memoryText = std::make_shared<const std::string>();
     int _saveCount = 0;
     bool _deferText = false;
     bool _textStale = false;

@@ -41,7 +41,7 @@ ArchiveWriter::~ArchiveWriter() {
     _thread.join();
 }
 
-void ArchiveWriter::Post(std::string text) {
+void ArchiveWriter::Post(std::shared_ptr<const std::string> text) {
     {
         std::lock_guard lock(_mutex);
         _pending = std::move(text);
@@ -64,12 +64,12 @@ void ArchiveWriter::Run() {
     while (true) {
         _wake.wait(lock, [this] { return _pending || _stop; });
         if (!_pending) break;  // stopping with nothing left to write
-        std::string text = std::move(*_pending);
+        std::shared_ptr<const std::string> text = std::move(_pending);
         _pending.reset();
         _busy = true;
         lock.unlock();
         try {
-            WriteFileAtomically(_path, text);
+            WriteFileAtomically(_path, *text);
         } catch (const std::exception& e) {
             spdlog::error("Could not save the game archive: {}", e.what());
         }

@@ -1,8 +1,8 @@
 #pragma once
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,7 +21,8 @@ class ArchiveWriter {
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-    void Post(std::string text);
+    // The text is shared, not copied: the caller keeps it unchanged.
+    void Post(std::shared_ptr<const std::string> text);
     // Returns once every text posted before is on disk (or failed and was logged).
     void Flush();
     // Texts written so far; coalesced texts are never written.
@@ -34,7 +35,7 @@ class ArchiveWriter {
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
-    std::optional<std::string> _pending;
+    std::shared_ptr<const std::string> _pending;
     bool _busy = false;
     bool _stop = false;
     int _written = 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The browser build in Debian's headless Chromium: the page opens and plays itself
+"""The browser build in Debian's headless Chromium: a tap on a text field opens the phone's
+keyboard, the page opens and plays itself
 (?autoplay=greedy&time-scale=8), its screenshots show the board and change, and after a reload
 the stored run is continued at the step it was saved at. Prints the page's figures: time to the
 first frame, bytes downloaded, the game's frame work.
@@ -36,6 +37,8 @@ WIDTH, HEIGHT, SCALE = 540, 960, 2
 # 继续 in the menu, on the game's 720x1280 screen: the title buttons sit 250 px above the
 # bottom, the continue button 70 px below their middle.
 CONTINUE = (360, 1280 - 180)
+# The start screen's guest login and the login's name field, on the same screen.
+GUEST, NAME_FIELD = (360, 980), (440, 540)
 
 
 class Failure(Exception):
@@ -152,9 +155,10 @@ def start_verify(verify):
     return service
 
 
-def download_bytes(browser):
+def download_bytes(browser, since):
+    """Bytes the page received from event `since` on."""
     total = 0
-    for event in browser.events:
+    for event in browser.events[since:]:
         if event["method"] == "Network.loadingFinished":
             total += event["params"].get("encodedDataLength", 0)
     return total
@@ -171,18 +175,35 @@ def test(args, browser, base, page):
                  deviceScaleFactor=SCALE, mobile=True)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
+    # Typing on a phone: a tap on the login's name field opens the screen keyboard, and what it
+    # types lands in the field (0-typed-name.png).
+    browser.call("Page.navigate", url=base)
+    page.wait_for(r'Scene "splash" loaded', 30)
+    browser.pump(3)
+    page.tap(GUEST)
+    browser.pump(1.5)
+    page.tap(NAME_FIELD)
+    browser.pump(0.5)
+    check(browser.evaluate("document.activeElement.tagName") == "INPUT",
+          "a tap on a text field opens the screen keyboard")
+    browser.call("Input.insertText", text="张丰")
+    browser.pump(0.5)
+    browser.screenshot(shots / "0-typed-name.png")
+    start = len(page.lines())
+    opened = len(browser.events)
+
     # Opening the page: the splash, the login, the menu, the board, all by autoplay.
     browser.call("Page.navigate", url=base + "?autoplay=greedy&time-scale=8")
-    _, first_stamp, m = page.wait_for(r"First frame after ([\d.]+) ms", 30)
+    _, first_stamp, m = page.wait_for(r"First frame after ([\d.]+) ms", 30, after=start)
     origin = browser.evaluate("performance.timeOrigin")
     first_frame_ms = first_stamp - origin
     print(f"figure: first frame {first_frame_ms:.0f} ms after opening "
           f"(the game's own count from its start: {m.group(1)} ms)")
     browser.screenshot(shots / "1-splash.png")
-    page.wait_for(r'Scene "menu" loaded', 60)
-    main_at, _, _ = page.wait_for(r'Scene "main" loaded', 60)
+    page.wait_for(r'Scene "menu" loaded', 60, after=start)
+    main_at, _, _ = page.wait_for(r'Scene "main" loaded', 60, after=start)
     browser.pump(3)
-    downloaded = download_bytes(browser)
+    downloaded = download_bytes(browser, opened)
     print(f"figure: {downloaded / 1e6:.2f} MB downloaded by the page")
     check(downloaded <= 12e6, "the page downloads at most 12 MB")
     first = browser.screenshot(shots / "2-board.png")

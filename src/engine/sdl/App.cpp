@@ -27,6 +27,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/web/ScreenKeyboard.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserLoop.h"
 #endif
@@ -160,6 +161,7 @@ void ConnectTextInput() {
             SDL_StartTextInput();
         else
             SDL_StopTextInput();
+        ShowScreenKeyboard(on);
     };
     focus.GetClipboard = [] {
         std::string text;
