@@ -12,9 +12,9 @@ ArchiveWriter::ArchiveWriter(std::filesystem::path path) : _path(std::move(path)
 
 ArchiveWriter::~ArchiveWriter() = default;
 
-void ArchiveWriter::Post(std::string text) {
+void ArchiveWriter::Post(std::shared_ptr<const std::string> text) {
     try {
-        WriteFileAtomically(_path, text);
+        WriteFileAtomically(_path, *text);
     } catch (const std::exception& e) {
         spdlog::error("Could not save the game archive: {}", e.what());
     }
