@@ -162,7 +162,7 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     UiNode* pick = video ? bt2 : bt1;
     if (pick && pick->Button) pick->Button->SetHandler([this, video, id] { OnChoose(video, id); });
     if (view.Button)
-        view.Button->SetHandler([this, id] {
+        view.Button->SetHandler([id] {
             if (PanelTutorial* tutorial = PanelTutorial::Instance) tutorial->OnStep7OpenDetail();
             if (auto* detail = PanelDetail::Instance) detail->Popup(id, 0, nullptr);
         });

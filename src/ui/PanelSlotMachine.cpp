@@ -122,7 +122,7 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
     if (cell.Button) {
         cell.Button->ClearHandlers();
         int pid = d->DataID, iid = d->InstID;
-        cell.Button->AddHandler([this, pid, iid] {
+        cell.Button->AddHandler([pid, iid] {
             if (pid == GameSlot::EmptyID) return;
             if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, nullptr);
         });
