@@ -2,6 +2,7 @@
 // and a mid-run archive saved and loaded. Each reports its allocations per iteration.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <optional>
 
 #include "AllocationCounter.h"
@@ -52,23 +53,30 @@ struct BenchWorld {
     }
 };
 
+// Times one call by the steady clock: the set-up around it is not counted, and unlike
+// PauseTiming (about 1 us of timer reads per iteration) the clock itself costs little.
+template <class Fn>
+double SecondsOf(Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_SpinFullBoard(benchmark::State& state) {
     BenchWorld world;
     SpinScenario scenario;
     const SpinScenario::Setup setup = FullBoard();
     bench::AllocationMeter allocations;
     for (auto _ : state) {
-        state.PauseTiming();
         scenario.Begin(setup);
-        state.ResumeTiming();
         allocations.Start();
-        scenario.RunSpin();
+        state.SetIterationTime(SecondsOf([&] { scenario.RunSpin(); }));
         allocations.Stop();
         benchmark::DoNotOptimize(ValueCalculator::Instance().Money);
     }
     state.counters["allocs"] = allocations.PerSample();
 }
-BENCHMARK(BM_SpinFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinFullBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The marks dealt onto the cells, nothing resolved.
 void BM_SpinPlacement(benchmark::State& state) {
@@ -92,17 +100,15 @@ void BM_SpinResolution(benchmark::State& state) {
     const SpinScenario::Setup setup = FullBoard();
     bench::AllocationMeter allocations;
     for (auto _ : state) {
-        state.PauseTiming();
         scenario.Begin(setup);
         scenario.Session().Slot.Spin();
-        state.ResumeTiming();
         allocations.Start();
-        scenario.ResolveOnly();
+        state.SetIterationTime(SecondsOf([&] { scenario.ResolveOnly(); }));
         allocations.Stop();
     }
     state.counters["allocs"] = allocations.PerSample();
 }
-BENCHMARK(BM_SpinResolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinResolution)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A board a few spins into a run: some consumed symbols and counters, a run in progress.
 void MidRun(SpinScenario& scenario) {

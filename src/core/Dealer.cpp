@@ -52,7 +52,15 @@ void Dealer::Config::Init() {
 void Dealer::Config::TurnRest() {
     pass = false;
     forced = false;
-    turnWeights = ThreeNeutralLists();
+    // Every spin starts here: refill the lists in place when they have the neutral shape.
+    bool shaped = turnWeights.size() == 3;
+    for (const auto& list : turnWeights) shaped = shaped && list.size() == 4;
+    if (shaped) {
+        for (auto& list : turnWeights)
+            for (int i = 0; i < 4; ++i) list[i] = WeightScale{i + 1, 1.0};
+    } else {
+        turnWeights = ThreeNeutralLists();
+    }
     turnChance = 0;
     optionCount = 0;
 }

@@ -38,7 +38,6 @@ SymbolPrototypePtr GameDeck::CreatePrototype(const SymbolTable::Data& d) {
 void GameDeck::RegistClass() {
     _classOrder.clear();
     _classes.clear();
-    _reusable.clear();
     for (auto& [id, entry] : _byId) entry.classIndex = -1;
     RegisterSymbolClasses(*this);
 }
@@ -73,7 +72,6 @@ const GameDeck::ClassEntry* GameDeck::FindClass(const std::string& key) const {
 
 void GameDeck::IndexPrototypes() {
     _byId.clear();
-    _reusable.clear();
     for (const auto& p : Prototypes) _byId.emplace(p->id, Indexed{p});
 }
 
@@ -92,8 +90,10 @@ const GameDeck::ClassEntry* GameDeck::ClassOf(Indexed& entry) {
 
 void GameDeck::Recycle(SymbolPtr s) {
     constexpr size_t kMaxKept = 64;
-    if (s && s.use_count() == 1 && s->Reusable() && _reusable.size() < kMaxKept)
-        _reusable.push_back(std::move(s));
+    if (!s || s.use_count() != 1 || !s->Reusable() || _reusable.size() >= kMaxKept) return;
+    // Reset now: a kept symbol holds no prototype, so it outlives a new run's deck.
+    s->ResetForReuse();
+    _reusable.push_back(std::move(s));
 }
 
 SymbolPtr GameDeck::CreateSymbol(int dataId, int instId) {
@@ -123,12 +123,13 @@ SymbolPtr GameDeck::PopSymbol(int dataId, bool counting, int instId) {
         return nullptr;
     }
     SymbolPtr s;
-    for (size_t i = _reusable.size(); i-- > 0;) {
-        if (_reusable[i]->DataID != dataId) continue;
-        s = std::move(_reusable[i]);
-        _reusable.erase(_reusable.begin() + static_cast<std::ptrdiff_t>(i));
-        s->ResetForReuse();
-        break;
+    // Only empty marks come back in practice, so the last kept one is the one to check.
+    if (!_reusable.empty() && entry->type) {
+        const Symbol& kept = *_reusable.back();
+        if (typeid(kept) == *entry->type) {
+            s = std::move(_reusable.back());
+            _reusable.pop_back();
+        }
     }
     if (!s) s = entry->create();
     int id = instId == 0 ? ++_instIdAlloc : instId;

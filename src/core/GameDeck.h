@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@ class GameDeck : public IJsonSerializer {
         std::string name;
         std::function<SymbolPtr()> create;
         std::function<std::shared_ptr<SymbolConfig>()> makeConfig;  // empty: no record type
+        const std::type_info* type = nullptr;                       // what create builds
     };
 
     static GameDeck& Instance();
@@ -34,12 +36,11 @@ class GameDeck : public IJsonSerializer {
 
     template <class T>
     void AddClass(const std::string& name) {
-        AddEntry({name, [] { return std::make_shared<T>(); }, {}});
+        AddEntry({name, &Create<T>, {}, &typeid(T)});
     }
     template <class T, class TC>
     void AddClass(const std::string& name) {
-        AddEntry(
-            {name, [] { return std::make_shared<T>(); }, [] { return std::make_shared<TC>(); }});
+        AddEntry({name, &Create<T>, [] { return std::make_shared<TC>(); }, &typeid(T)});
     }
 
     SymbolPrototypePtr GetPrototype(int id) const;
@@ -62,6 +63,12 @@ class GameDeck : public IJsonSerializer {
     void LoadConfig(JsonStreamReader& js, SymbolPrototype& p);
 
   private:
+    template <class T>
+    static SymbolPtr Create() {
+        auto s = std::make_shared<T>();
+        s->SetClassHooks(Symbol::HooksOf<T>());
+        return s;
+    }
     void AddEntry(ClassEntry entry);
     // Maps each prototype's config tree onto the record of the class it names.
     void BuildConfigs(const ClassEntry& entry);

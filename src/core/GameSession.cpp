@@ -59,6 +59,9 @@ void GameSession::Start() {
         // one: start the fresh archive's level from clean objects instead.
         spdlog::warn("The stored run could not be restored; a new run starts");
         InitObjects();
+    } else if (resumed) {
+        spdlog::info("The stored run resumes at step {} of task {}, spin {}", Controller.Step,
+                     Controller.TaskId, Controller.Turn);
     }
     BeginRun();
     Controller.StartRoutine(ProcessRun(resumed), "GameController.ProcessGameLoop");

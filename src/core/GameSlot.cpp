@@ -43,10 +43,14 @@ void GameSlot::Init() {
 }
 
 void GameSlot::Clear() {
-    Symbols.clear();
+    // The lists of what left the board are followed by their saved text; only what was on
+    // the board goes back for reuse.
+    for (SymbolList* list : {&Symbols, &_replaced}) {
+        for (auto& s : *list) Drop(s);
+        list->clear();
+    }
     Consumed.clear();
     Removed.clear();
-    _replaced.clear();
 }
 
 void GameSlot::Drop(SymbolPtr& s) {
@@ -63,16 +67,17 @@ void GameSlot::Spin() {
         Drop(s);
         return true;
     });
-    SymbolList& placement = _placement;
-    SymbolList& marks = _shuffled;
+    // Plain pointers: every symbol placed stays in Symbols throughout.
+    std::vector<Symbol*>& placement = _placement;
+    std::vector<Symbol*>& marks = _shuffled;
     placement.clear();
     marks.clear();
     for (auto& s : Symbols)
-        if (s->DataID == LockID) placement.push_back(s);
+        if (s->DataID == LockID) placement.push_back(s.get());
     for (auto& s : Symbols)
-        if (s->IsMark() && s->DataID > 1000) marks.push_back(s);
+        if (s->IsMark() && s->DataID > 1000) marks.push_back(s.get());
     Extensions::Shuffle(marks);
-    for (auto& m : marks) {
+    for (Symbol* m : marks) {
         if (static_cast<int>(placement.size()) < _slotSize)
             placement.push_back(m);
         else
@@ -81,7 +86,7 @@ void GameSlot::Spin() {
     while (static_cast<int>(placement.size()) < _slotSize) {
         SymbolPtr empty = AddSymbol(EmptyID, 0, true);
         if (!empty) break;  // the empty mark's supply must never run out
-        placement.push_back(empty);
+        placement.push_back(empty.get());
     }
     Extensions::Shuffle(placement);
     for (size_t i = 0; i < placement.size(); ++i) {
@@ -89,13 +94,14 @@ void GameSlot::Spin() {
         placement[i]->x = static_cast<int>(i) % Width;
         placement[i]->y = static_cast<int>(i) / Width;
     }
-    // Held only while placing: a symbol leaving the lists must not stay alive through these.
-    placement.clear();
-    marks.clear();
 }
 
 template <class Fn>
-void GameSlot::Broadcast(Fn fn, bool skipMarks) {
+void GameSlot::Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks) {
+    // Nobody to tell: most boards answer no hook but the spin's own.
+    uint32_t answered = 0;
+    for (const auto& s : Symbols) answered |= s->Hooks();
+    if ((answered & hook) == 0) return;
     // Raw pointers suffice: a symbol that leaves during the walk moves to another list and
     // stays alive at least until the next spin. A nested walk appends its own snapshot after
     // this one and removes it when done, so indexes stay valid while pointers may not.
@@ -111,36 +117,38 @@ void GameSlot::Broadcast(Fn fn, bool skipMarks) {
         Symbol* s = _walk[i];
         if (!s->active) continue;
         if (skipMarks && s->IsMark()) continue;
+        if (!s->Answers(hook)) continue;  // its handler would do nothing
         fn(*s);
     }
 }
 
 void GameSlot::OnTaskBegin() {
-    Broadcast([](Symbol& s) { s.HandleTaskBegin(); }, true);
+    Broadcast(
+        Symbol::HookTaskBegin, [](Symbol& s) { s.HandleTaskBegin(); }, true);
 }
 void GameSlot::OnTurnBegin() {
-    Broadcast([](Symbol& s) { s.HandleTurnBegin(); });
+    Broadcast(Symbol::HookTurnBegin, [](Symbol& s) { s.HandleTurnBegin(); });
 }
 void GameSlot::OnSpin() {
-    Broadcast([](Symbol& s) { s.HandleSpin(); });
+    Broadcast(Symbol::HookSpin, [](Symbol& s) { s.HandleSpin(); });
 }
 void GameSlot::OnSpinWish() {
-    Broadcast([](Symbol& s) { s.HandleSpinWish(); });
+    Broadcast(Symbol::HookSpinWish, [](Symbol& s) { s.HandleSpinWish(); });
 }
 void GameSlot::OnSpinEnd() {
-    Broadcast([](Symbol& s) { s.HandleSpinEnd(); });
+    Broadcast(Symbol::HookSpinEnd, [](Symbol& s) { s.HandleSpinEnd(); });
 }
 void GameSlot::OnReroll() {
-    Broadcast([](Symbol& s) { s.HandleReroll(); });
+    Broadcast(Symbol::HookReroll, [](Symbol& s) { s.HandleReroll(); });
 }
 void GameSlot::OnConsume(Symbol& s) {
-    Broadcast([&s](Symbol& o) { o.HandleConsumed(s); });
+    Broadcast(Symbol::HookConsumed, [&s](Symbol& o) { o.HandleConsumed(s); });
 }
 void GameSlot::OnRemove(Symbol& s) {
-    Broadcast([&s](Symbol& o) { o.HandleRemoved(s); });
+    Broadcast(Symbol::HookRemoved, [&s](Symbol& o) { o.HandleRemoved(s); });
 }
 void GameSlot::OnSpawn(Symbol& s) {
-    Broadcast([&s](Symbol& o) { o.HandleSpawn(s); });
+    Broadcast(Symbol::HookSpawn, [&s](Symbol& o) { o.HandleSpawn(s); });
 }
 
 void GameSlot::OnUse(int id) {
@@ -184,19 +192,29 @@ SymbolRefs GameSlot::MarksInSlot() const {
 }
 
 SymbolRefs GameSlot::GetNearSlots(int x, int y) const {
+    return GetNearSlotsIn(x, y, nullptr);
+}
+
+SymbolRefs GameSlot::GetNearSlotsIn(int x, int y, const std::vector<int>* deck) const {
     SymbolRefs out;
-    for (const auto& s : Symbols) {
+    const bool finders = !_finders.empty();
+    for (const auto& held : Symbols) {
+        Symbol* s = held.get();
         if (!s->active || !s->IsMark() || (s->x == x && s->y == y)) continue;
         bool near = false;
-        for (const auto& weak : _finders) {
-            auto f = weak.lock();
-            if (f && f->IsNeighbor(*s, s->x, s->y)) {
-                near = true;
-                break;
+        if (finders) {
+            for (const auto& weak : _finders) {
+                auto f = weak.lock();
+                if (f && f->IsNeighbor(*s, s->x, s->y)) {
+                    near = true;
+                    break;
+                }
             }
         }
         if (!near) near = std::abs(s->x - x) <= 1 && std::abs(s->y - y) <= 1;
-        if (near) out.push_back(s.get());
+        if (!near) continue;
+        if (deck && std::find(deck->begin(), deck->end(), s->DataID) == deck->end()) continue;
+        out.push_back(s);
     }
     return out;
 }

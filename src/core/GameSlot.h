@@ -67,6 +67,9 @@ class GameSlot : public IJsonSerializer {
     // The same marks without owning copies, for the rules' own queries during a spin.
     SymbolRefs MarksInSlot() const;
     SymbolRefs GetNearSlots(int x, int y) const;
+    // The neighbours of the cell whose id `deck` lists, in board order; all of them when the
+    // deck is null.
+    SymbolRefs GetNearSlotsIn(int x, int y, const std::vector<int>* deck) const;
     SymbolList SymbolsSnapshot() const { return Symbols; }
     const SymbolList& Replaced() const { return _replaced; }
     int SlotSize() const { return _slotSize; }
@@ -97,7 +100,7 @@ class GameSlot : public IJsonSerializer {
         _savedRemoved.Forget();
     }
     template <class Fn>
-    void Broadcast(Fn fn, bool skipMarks = false);
+    void Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks = false);
     // Lets go of a symbol that left every list; an empty mark goes back to the deck for reuse.
     void Drop(SymbolPtr& s);
 
@@ -112,8 +115,8 @@ class GameSlot : public IJsonSerializer {
     // Broadcasts nest (a handler may spawn), so each walks its own tail of _walk.
     std::vector<Symbol*> _walk;
     std::vector<Wish*> _work;
-    SymbolList _placement;
-    SymbolList _shuffled;
+    std::vector<Symbol*> _placement;
+    std::vector<Symbol*> _shuffled;
 };
 
 }  // namespace com::ostrune::fennicrest

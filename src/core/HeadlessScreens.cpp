@@ -49,27 +49,29 @@ void HeadlessScreens::Install() {
     PlayScreens::Current() = Screens();
 }
 
+// The spin's steps do their work at once and hand back an empty routine, which a co_await
+// passes straight through: a headless spin builds no coroutine frame for them.
 Routine HeadlessScreens::ProcessSpin() {
-    co_return;
+    return {};
 }
 
 Routine HeadlessScreens::ProcessAnim() {
     for (const auto& w : WishList::Instance().Wishes()) w->anim = 0;
-    co_return;
+    return {};
 }
 
 Routine HeadlessScreens::ProcessCollectCoin() {
     auto& controller = GameController::Instance();
     for (const auto& c : ValueCalculator::Instance().Coins)
         if (c.coins != 0) controller.TurnMoney += c.coins;
-    co_return;
+    return {};
 }
 
 Routine HeadlessScreens::ProcessGatherTurnMoney() {
     auto& controller = GameController::Instance();
     controller.Money += controller.TurnMoney;
     controller.TurnMoney = 0;
-    co_return;
+    return {};
 }
 
 void HeadlessScreens::CollectFromItem(int instId, double coins) {
@@ -131,13 +133,13 @@ Routine HeadlessScreens::ProcessChoose(DealRequest& request,
 }
 
 Routine HeadlessScreens::ProcessStep1() {
-    co_return;
+    return {};
 }
 Routine HeadlessScreens::ProcessStep2() {
-    co_return;
+    return {};
 }
 Routine HeadlessScreens::ProcessStep5() {
-    co_return;
+    return {};
 }
 
 void HeadlessScreens::LoadScene(const std::string& name) {

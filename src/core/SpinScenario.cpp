@@ -31,25 +31,83 @@ void SpinScenario::Begin(const Setup& setup) {
     for (const auto& m : setup.marks) _marks.push_back(_session->Slot.AddSymbol(m.id, 0, true));
 }
 
+bool SpinScenario::IndexCells() {
+    const auto& slot = _session->Slot;
+    const int width = GameSlot::Width, height = GameSlot::Height;
+    _cells.assign(static_cast<size_t>(width) * height, nullptr);
+    auto inBoard = [&](const Symbol& s) {
+        return s.x >= 0 && s.x < width && s.y >= 0 && s.y < height;
+    };
+    for (const auto& s : slot.Symbols) {
+        if (!s->active || !s->IsMark()) continue;
+        if (!inBoard(*s)) return false;
+        Symbol*& holder = _cells[static_cast<size_t>(s->y) * width + s->x];
+        if (holder) return false;
+        holder = s.get();
+    }
+    for (const auto& m : _marks)
+        if (m && m->active && (!m->IsMark() || !inBoard(*m))) return false;
+    return true;
+}
+
 void SpinScenario::MoveMarksToTheirCells() {
+    if (!IndexCells()) {
+        MoveMarksOneByOne();
+        return;
+    }
+    // One mark per cell: the cell index answers who sits where, and each swap keeps it so.
     auto& slot = _session->Slot;
+    const int width = GameSlot::Width, height = GameSlot::Height;
     for (size_t i = 0; i < _marks.size(); ++i) {
         const SymbolPtr& mark = _marks[i];
         if (!mark || !mark->active) continue;
         auto it = std::find(slot.Symbols.begin(), slot.Symbols.end(), mark);
         if (it == slot.Symbols.end()) continue;
         const MarkAt& want = _setup.marks[i];
-        for (const auto& other : slot.Symbols) {
-            if (other != mark && other->active && other->IsMark() && other->x == want.x &&
-                other->y == want.y) {
-                other->x = mark->x;
-                other->y = mark->y;
-                break;
-            }
+        const size_t from = static_cast<size_t>(mark->y) * width + mark->x;
+        Symbol* other = nullptr;
+        if (want.x >= 0 && want.x < width && want.y >= 0 && want.y < height) {
+            other = _cells[static_cast<size_t>(want.y) * width + want.x];
+            if (other == mark.get()) other = nullptr;
+        }
+        if (other) {
+            other->x = mark->x;
+            other->y = mark->y;
         }
         mark->x = want.x;
         mark->y = want.y;
+        _cells[from] = other;
+        if (want.x >= 0 && want.x < width && want.y >= 0 && want.y < height) {
+            _cells[static_cast<size_t>(want.y) * width + want.x] = mark.get();
+        } else {
+            // Off the board: the index no longer holds; finish the slow way.
+            for (size_t j = i + 1; j < _marks.size(); ++j) MoveMarkToItsCell(j);
+            return;
+        }
     }
+}
+
+void SpinScenario::MoveMarksOneByOne() {
+    for (size_t i = 0; i < _marks.size(); ++i) MoveMarkToItsCell(i);
+}
+
+void SpinScenario::MoveMarkToItsCell(size_t i) {
+    auto& slot = _session->Slot;
+    const SymbolPtr& mark = _marks[i];
+    if (!mark || !mark->active) return;
+    auto it = std::find(slot.Symbols.begin(), slot.Symbols.end(), mark);
+    if (it == slot.Symbols.end()) return;
+    const MarkAt& want = _setup.marks[i];
+    for (const auto& other : slot.Symbols) {
+        if (other != mark && other->active && other->IsMark() && other->x == want.x &&
+            other->y == want.y) {
+            other->x = mark->x;
+            other->y = mark->y;
+            break;
+        }
+    }
+    mark->x = want.x;
+    mark->y = want.y;
 }
 
 void SpinScenario::RunSpin() {
@@ -60,8 +118,7 @@ void SpinScenario::RunSpin() {
 
 void SpinScenario::ResolveOnly() {
     Scheduler& scheduler = Scheduler::Instance();
-    auto handle =
-        scheduler.Start(_session->Controller.ProcessResolveSpin(), "SpinScenario.Resolve");
+    auto handle = scheduler.Start(_session->Controller.ProcessResolveSpin(), "Scenario.Spin");
     // Headless screens never wait, so the resolution ends within its first frame.
     for (int frame = 0; frame < 1000 && !handle.Done(); ++frame) scheduler.Advance(1.0 / 60.0);
     if (!handle.Done()) throw std::runtime_error("the spin did not resolve");

@@ -46,12 +46,18 @@ class SpinScenario {
 
   private:
     void MoveMarksToTheirCells();
+    // Fills _cells with the mark on each cell; false unless every active mark (and every
+    // listed one) sits alone on a cell of the board.
+    bool IndexCells();
+    void MoveMarksOneByOne();
+    void MoveMarkToItsCell(size_t i);
 
     HeadlessScreens _screens;
     std::unique_ptr<GameSession> _session;
     Setup _setup;
     SymbolList _marks;
     SymbolList _items;
+    std::vector<Symbol*> _cells;
 };
 
 }  // namespace com::ostrune::fennicrest

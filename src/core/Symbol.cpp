@@ -220,11 +220,8 @@ bool InDeck(const std::vector<int>& deck, int id) {
 }  // namespace
 
 SymbolRefs Symbol::GetNeighborsInDeck(int deckid) const {
-    SymbolRefs near = GameSlot::Instance().GetNearSlots(x, y);
-    if (deckid == 0) return near;
-    const auto& deck = DeckTable::Get(deckid);
-    near.Filter([&deck](const Symbol& s) { return InDeck(deck, s.DataID); });
-    return near;
+    const std::vector<int>* deck = deckid == 0 ? nullptr : &DeckTable::Get(deckid);
+    return GameSlot::Instance().GetNearSlotsIn(x, y, deck);
 }
 
 SymbolRefs Symbol::GetSlotMarkInDeck(int deckid) const {

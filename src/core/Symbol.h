@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "core/CellView.h"
@@ -22,6 +25,24 @@ using SymbolList = std::vector<SymbolPtr>;
 // Symbols act only by raising wishes; the board and the value calculator carry them out.
 class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbol> {
   public:
+    // The hooks a symbol answers, as bits: a broadcast passes over the symbols (most of the
+    // board) that answer nothing to it.
+    enum Hook : uint32_t {
+        HookTaskBegin = 1u << 0,
+        HookTurnBegin = 1u << 1,
+        HookSpin = 1u << 2,
+        HookSpinWish = 1u << 3,
+        HookSpinEnd = 1u << 4,
+        HookConsumed = 1u << 5,
+        HookRemoved = 1u << 6,
+        HookSpawn = 1u << 7,
+        HookReroll = 1u << 8,
+        AllHooks = ~0u,
+    };
+    // The hooks that class T (a symbol or a component) overrides, read from its type.
+    template <class T>
+    static constexpr uint32_t HooksOf();
+
     static constexpr Color Red{0.8235294f, 0.345098f, 0.4039216f, 1.f};
     static constexpr Color Green{0.f, 0.8470588f, 0.282353f, 1.f};
     static constexpr Color Blue{0.03921569f, 0.6313726f, 0.7803922f, 1.f};
@@ -90,7 +111,11 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     T* GetComponent() const;
     template <class T>
     const T* cc() const {
-        return P ? dynamic_cast<const T*>(P->C.get()) : nullptr;
+        const SymbolConfig* c = P ? P->C.get() : nullptr;
+        if (!c) return nullptr;
+        // The record is nearly always exactly T: a type check is cheaper than a cast search.
+        if (typeid(*c) == typeid(T)) return static_cast<const T*>(c);
+        return dynamic_cast<const T*>(c);
     }
 
     // Wish-making.
@@ -118,6 +143,10 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     bool IsMark() const { return Type == SymbolType::Mark; }
 
     const std::vector<std::unique_ptr<SymbolComponent>>& Components() const { return _components; }
+    uint32_t Hooks() const { return _hooks; }
+    bool Answers(Hook h) const { return (_hooks & h) != 0; }
+    // Set by the deck when it builds an instance of a known class; until then every hook counts.
+    void SetClassHooks(uint32_t hooks) { _hooks = hooks; }
 
   private:
     int RowAnim() const;
@@ -129,6 +158,7 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     std::vector<std::unique_ptr<SymbolComponent>> _components;
     PersistFieldList& SavedFields();
     KeptFieldText _saved;
+    uint32_t _hooks = AllHooks;
 };
 
 }  // namespace com::ostrune::fennicrest
@@ -138,11 +168,30 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
 namespace com::ostrune::fennicrest {
 
 template <class T>
+constexpr uint32_t Symbol::HooksOf() {
+    // A hook T does not declare (nor any class between it and its base) names the base's own
+    // member, whose type says so.
+    using Base = std::conditional_t<std::is_base_of_v<Symbol, T>, Symbol, SymbolComponent>;
+    uint32_t h = 0;
+    if (!std::is_same_v<decltype(&T::OnTaskBegin), void (Base::*)()>) h |= HookTaskBegin;
+    if (!std::is_same_v<decltype(&T::OnTurnBegin), void (Base::*)()>) h |= HookTurnBegin;
+    if (!std::is_same_v<decltype(&T::OnSpin), void (Base::*)()>) h |= HookSpin;
+    if (!std::is_same_v<decltype(&T::OnSpinWish), void (Base::*)()>) h |= HookSpinWish;
+    if (!std::is_same_v<decltype(&T::OnSpinEnd), void (Base::*)()>) h |= HookSpinEnd;
+    if (!std::is_same_v<decltype(&T::OnConsumed), void (Base::*)(Symbol&)>) h |= HookConsumed;
+    if (!std::is_same_v<decltype(&T::OnRemoved), void (Base::*)(Symbol&)>) h |= HookRemoved;
+    if (!std::is_same_v<decltype(&T::OnSpawn), void (Base::*)(Symbol&)>) h |= HookSpawn;
+    if (!std::is_same_v<decltype(&T::OnReroll), void (Base::*)()>) h |= HookReroll;
+    return h;
+}
+
+template <class T>
 T* Symbol::AddComponent() {
     auto c = std::make_unique<T>();
     T* raw = c.get();
     raw->Init(this);
     _components.push_back(std::move(c));
+    _hooks |= HooksOf<T>();
     return raw;
 }
 

@@ -9,10 +9,13 @@ namespace {
 constexpr size_t kMinSlots = 128;
 }
 
-WishList& WishList::Instance() {
-    static WishList instance;
-    return instance;
-}
+// Constant-initialised (empty vectors), so it is usable before any dynamic initialisation.
+// The browser's libc++ 13 has no constexpr vector; its empty vectors are three null pointers,
+// which the optimiser initialises statically all the same.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
+#endif
+    WishList WishList::_instance;
 
 void WishList::Init() {
     Clear();

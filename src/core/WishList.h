@@ -12,7 +12,7 @@ namespace com::ostrune::fennicrest {
 // earlier spins are kept for reuse and the first wish of each key is found through a hash index.
 class WishList {
   public:
-    static WishList& Instance();
+    static WishList& Instance() { return _instance; }
 
     bool IsDirty = false;
 
@@ -43,6 +43,7 @@ class WishList {
     void Index(uint32_t position);
     void Rehash(size_t slots);
 
+    static WishList _instance;
     std::vector<std::unique_ptr<Wish>> _wishes;
     std::vector<std::unique_ptr<Wish>> _spare;
     // Open addressing: a slot holds the position of a wish plus one, 0 when free.

@@ -42,6 +42,11 @@ class GameTables {
     template <class T>
     const T* GetTable() const {
         static_assert(std::is_base_of_v<DataTable, T>);
+        // Within one binary a type's name is one string: comparing pointers first spares the
+        // string comparison a type_index makes with every other table (rules ask every spin).
+        const char* name = typeid(T).name();
+        for (const auto& [type, table] : _tbs)
+            if (type.name() == name) return static_cast<const T*>(table.get());
         for (const auto& [type, table] : _tbs) {
             if (type == std::type_index(typeid(T))) return static_cast<const T*>(table.get());
         }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/web/BrowserStorage.h"
+
 namespace com::ostrune::fennicrest {
 
 namespace {
@@ -45,6 +47,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         ::fsync(dir);
         ::close(dir);
     }
+    // In a browser the file is only in memory until the page copies it to its storage.
+    CommitStorage();
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -6,6 +6,29 @@
 
 namespace com::ostrune::fennicrest {
 
+#ifdef __EMSCRIPTEN__
+// A browser page has no threads to spare: every text is written before Post returns.
+ArchiveWriter::ArchiveWriter(std::filesystem::path path) : _path(std::move(path)) {}
+
+ArchiveWriter::~ArchiveWriter() = default;
+
+void ArchiveWriter::Post(std::string text) {
+    try {
+        WriteFileAtomically(_path, text);
+    } catch (const std::exception& e) {
+        spdlog::error("Could not save the game archive: {}", e.what());
+    }
+    ++_written;
+}
+
+void ArchiveWriter::Flush() {}
+
+int ArchiveWriter::Written() const {
+    return _written;
+}
+
+void ArchiveWriter::Run() {}
+#else
 ArchiveWriter::ArchiveWriter(std::filesystem::path path)
     : _path(std::move(path)), _thread([this] { Run(); }) {}
 
@@ -57,5 +80,6 @@ void ArchiveWriter::Run() {
     }
     _idle.notify_all();
 }
+#endif
 
 }  // namespace com::ostrune::fennicrest

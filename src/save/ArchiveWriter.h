@@ -11,7 +11,8 @@ namespace com::ostrune::fennicrest {
 // Writes archive texts to one file on a thread of its own, so that the file syncs of a save
 // never hold up a frame. Only the latest text matters: one posted while an older one waits
 // replaces it. Every write is atomic (a temporary file synced and renamed over the old one), so
-// a kill at any moment leaves either the previous or the new archive whole.
+// a kill at any moment leaves either the previous or the new archive whole. In a browser, which
+// has no thread to spare, Post writes at once.
 class ArchiveWriter {
   public:
     explicit ArchiveWriter(std::filesystem::path path);

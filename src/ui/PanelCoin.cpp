@@ -174,8 +174,15 @@ void PanelCoin::CollectFromItem(int instId, double coins) {
     Collect(coins, from);
 }
 
-Routine PanelCoin::ProcessGatherTurnMoney() {
+Routine PanelCoin::ProcessWaitForFlights() {
     while (_nTweening > 0) co_await NextFrame{};
+}
+
+Routine PanelCoin::ProcessGatherTurnMoney() {
+    // The wait is a routine of its own: clang 14 (the browser build) crashes splitting this
+    // routine with the loop inside.
+    Routine flights = ProcessWaitForFlights();
+    co_await std::move(flights);
     co_await WaitSeconds{GatherDelay};
     co_await TweenMove(*_turnCoin, Vec2{_turnCoin->Position.x, GatherHeight}, GatherTime,
                        Ease::InBack);

@@ -59,6 +59,8 @@ class PanelCoin : public IPanelCoin {
     void SetItemPanel(UiNode* panel) { _panelItem = panel; }
 
   private:
+    // Until every coin in flight has landed.
+    Routine ProcessWaitForFlights();
     Routine ProcessFly(UiNode& label, double coin);
     void OnPackageClick();
     void OnItemClick();

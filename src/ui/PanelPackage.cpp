@@ -52,7 +52,7 @@ void PanelPackage::Bind() {
         SetSprite(view.Find("icon"), GameAssets::SpriteName(id));
         SetLabel(view.Find("count"), std::to_string(count));
         total += count;
-        SetPress(view, [this, id] { OnDetailOpen(id); });
+        SetPress(view, [this, id = id] { OnDetailOpen(id); });
     });
     FitScrollContent(_list);
     SetLabel(_lbTotal, StringTable::Format(TotalTextId, total));

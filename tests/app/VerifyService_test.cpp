@@ -117,6 +117,75 @@ TEST(VerifyService, LimitsRequestsPerMinuteFromOneAddress) {
     EXPECT_FALSE(limited.Succeeded());
 }
 
+// One raw HTTP exchange on loopback (the browser's preflight is no form post): the whole answer.
+std::string Exchange(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        pollfd p{fd, POLLIN, 0};
+        char chunk[1024];
+        while (::poll(&p, 1, 5000) > 0) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0) break;
+            answer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+std::string Request(const std::string& method, const std::string& body,
+                    const std::string& extraHeaders = "") {
+    return method + " /verification HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+           "Origin: http://127.0.0.1:8080\r\nConnection: close\r\n" + extraHeaders +
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The browser build posts from the page's origin: every answer lets the page read it, and the
+// preflight a browser may send first is answered.
+TEST(VerifyService, AnswersPagesOfAnotherOrigin) {
+    const std::string form = WebRequest::EncodeForm(Form("张三", AdultId));
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"form post", Request("POST", form), "HTTP/1.1 200", "OK"},
+        {"bad request", Request("POST", "name=x"), "HTTP/1.1 400", "BAD_REQUEST"},
+        {"preflight",
+         Request("OPTIONS", "",
+                 "Access-Control-Request-Method: POST\r\nAccess-Control-Request-Headers: "
+                 "content-type\r\n"),
+         "HTTP/1.1 204", ""},
+    };
+    ServiceProcess service({"--today", ServiceDate});
+    ASSERT_GT(service.Port(), 0);
+    for (const auto& c : cases) {
+        const std::string answer = Exchange(service.Port(), c.request);
+        EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.what << ": " << answer;
+        EXPECT_NE(answer.find("Access-Control-Allow-Origin: *\r\n"), std::string::npos) << c.what;
+        EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body) << c.what;
+    }
+    const std::string preflight = Exchange(service.Port(), cases[2].request);
+    EXPECT_NE(preflight.find("Access-Control-Allow-Methods: POST, OPTIONS"), std::string::npos);
+    EXPECT_NE(preflight.find("Access-Control-Allow-Headers: Content-Type"), std::string::npos);
+
+    // Narrowed to one origin, the answer names it and says it varies with the origin.
+    ServiceProcess narrowed({"--today", ServiceDate, "--allow-origin", "http://127.0.0.1:8080"});
+    const std::string answer = Exchange(narrowed.Port(), Request("POST", form));
+    EXPECT_NE(answer.find("Access-Control-Allow-Origin: http://127.0.0.1:8080\r\n"),
+              std::string::npos);
+    EXPECT_NE(answer.find("Vary: Origin\r\n"), std::string::npos);
+}
+
 TEST(VerifyService, RefusesAnImpossibleDateAndUnusableTls) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"--today", "2026-02-30"}, {"--cert", FENNICREST_VERIFY_PATH}}) {

@@ -148,8 +148,9 @@ int main(int argc, char** argv) {
             options.dataFolder = args.dataDir;
         }
 
-        bool quit = false;
-        int exitCode = 0;
+        // Static: in a browser the frames run after main has returned.
+        static bool quit = false;
+        static int exitCode = 0;
         MainScene::Options scene;
         scene.tablesDir = args.tables;
         scene.backgroundSaves = !args.headless;
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
             menu.autoplay = std::make_shared<Autoplay::MenuPlan>();
             menu.autoplay->level = args.level;
             menu.autoplay->pause = scene.autoplayPause;
-            menu.onAutoplayDone = [&quit, &exitCode, headless = args.headless](bool ok) {
+            menu.onAutoplayDone = [headless = args.headless](bool ok) {
                 quit = true;
                 if (!ok) exitCode = 1;
                 if (!headless) App::Quit();

@@ -63,10 +63,16 @@ CalendarDate VerifyService::Today() const {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+void VerifyService::AllowPages(httplib::Response& res) const {
+    res.set_header("Access-Control-Allow-Origin", _options.allowOrigin);
+    if (_options.allowOrigin != "*") res.set_header("Vary", "Origin");
+}
+
 void VerifyService::Route() {
     auto& server = *_server;
     server.set_payload_max_length(_options.maxBodyBytes);
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        AllowPages(res);
         if (_limiter.Admit(req.remote_addr, RateLimiter::Clock::now())) {
             return httplib::Server::HandlerResponse::Unhandled;
         }
@@ -89,8 +95,16 @@ void VerifyService::Route() {
                                                    req.get_param_value("idCard"), Today());
         answer(200, IdentityRules::AnswerWord(verdict));
     });
-    server.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    // The browser's question before a post it does not send as a plain form.
+    server.Options("/verification", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "POST, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.set_header("Access-Control-Max-Age", "600");
+    });
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [this](const httplib::Request&, httplib::Response& res) {
+            AllowPages(res);
             if (res.body.empty()) res.set_content(WordForStatus(res.status), "text/plain");
             return httplib::Server::HandlerResponse::Handled;
         }));

@@ -12,7 +12,8 @@
 
 namespace httplib {
 class Server;
-}
+struct Response;
+}  // namespace httplib
 
 namespace com::ostrune::fennicrest {
 
@@ -24,6 +25,9 @@ struct VerifyOptions {
     int ratePerMinute = 30;             // per remote address; 0: no limit
     std::optional<CalendarDate> today;  // empty: the local date of each request
     size_t maxBodyBytes = 4096;
+    // Pages of this origin may post and read the answers (the browser build); "*": any page.
+    // The form carries no cookies or credentials, so no origin is trusted with more.
+    std::string allowOrigin = "*";
 };
 
 // Counts the requests of each address over the last minute.
@@ -54,6 +58,7 @@ class VerifyService {
 
   private:
     void Route();
+    void AllowPages(httplib::Response& res) const;
     CalendarDate Today() const;
 
     VerifyOptions _options;

@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     app.add_option("--rate", options.ratePerMinute, "Requests per minute per address (0: no limit)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--allow-origin", options.allowOrigin,
+                   "Origin of the pages that may post the form, e.g. http://127.0.0.1:8080")
+        ->capture_default_str();
     app.add_option("--today", today, "Fix the service's date, YYYY-MM-DD (for tests)");
     CLI11_PARSE(app, argc, argv);
 

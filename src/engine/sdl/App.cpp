@@ -27,6 +27,10 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/web/ScreenKeyboard.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserLoop.h"
+#endif
 
 namespace com::ostrune::fennicrest {
 
@@ -157,6 +161,7 @@ void ConnectTextInput() {
             SDL_StartTextInput();
         else
             SDL_StopTextInput();
+        ShowScreenKeyboard(on);
     };
     focus.GetClipboard = [] {
         std::string text;
@@ -258,103 +263,196 @@ void Pace(const AppOptions& options, bool drawn, Clock::time_point frameStart) {
                                        std::chrono::duration<double>(seconds)));
 }
 
-int RunLoop(const AppOptions& options, Window& w, AppStats& stats) {
-    auto& scenes = SceneManager::Instance();
-    scenes.LoadSceneAtOnce(options.firstScene);
-    scenes.EndOfFrame();
-    if (!scenes.Current()) {
-        spdlog::error("The first scene \"{}\" did not load", options.firstScene);
-        return 1;
-    }
-    if (!options.captureDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.captureDir, error);
-    }
-    const int captureEvery = std::max(1, options.captureEvery);
-    const bool capturing = !options.captureDir.empty();
+// The frame loop, one frame per call of Step, so that the desktop can drive it with its own
+// pacing and a browser from its animation frames.
+class FrameRunner {
+  public:
+    FrameRunner(const AppOptions& options, Window& w, AppStats& stats)
+        : _options(options), _w(w), _stats(stats) {}
 
-    std::vector<double> work;
-    work.reserve(1 << 16);
-    const auto loopStart = Clock::now();
-    auto last = loopStart;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
-    std::int64_t frame = 0;
-    stats = {};
-    while (!QuitRequested()) {
-        if (!PollEvents(w, finger, fingerDown)) break;
+    // Loads the first scene; false when it did not load.
+    bool Begin() {
+        auto& scenes = SceneManager::Instance();
+        scenes.LoadSceneAtOnce(_options.firstScene);
+        scenes.EndOfFrame();
+        if (!scenes.Current()) {
+            spdlog::error("The first scene \"{}\" did not load", _options.firstScene);
+            return false;
+        }
+        if (!_options.captureDir.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(_options.captureDir, error);
+        }
+        _work.reserve(1 << 16);
+        _loopStart = _last = Clock::now();
+        _stats = {};
+        return true;
+    }
+
+    // Runs and draws one frame; false once the loop should end (closed, quit, limits).
+    bool Step() {
+        if (QuitRequested()) return false;
+        if (!PollEvents(_w, _finger, _fingerDown)) return false;
+        auto& scenes = SceneManager::Instance();
         const auto now = Clock::now();
         // A stalled frame (a window drag, a debugger) must not fast-forward the game.
-        const double real = frame == 0
+        const double real = _frame == 0
                                 ? 1.0 / 60.0
-                                : std::min(0.1, std::chrono::duration<double>(now - last).count());
-        last = now;
+                                : std::min(0.1, std::chrono::duration<double>(now - _last).count());
+        _last = now;
 
         const auto workStart = Clock::now();
-        FrameLoop::RunFrame(real * options.timeScale);
+        FrameLoop::RunFrame(real * _options.timeScale);
         const auto drawStart = Clock::now();
-        const Viewport viewport = w.Fit();
+        const Viewport viewport = _w.Fit();
         Scene* scene = scenes.Current();
         const float fade = scenes.FadeAlpha();
         std::uint32_t fadeBits = 0;
         std::memcpy(&fadeBits, &fade, sizeof fadeBits);
         const std::uint64_t print =
-            (scene ? w.ui->Fingerprint(scene->Root(), viewport) : 0) ^ fadeBits;
-        const bool draw = capturing || w.damaged || print != w.shown;
+            (scene ? _w.ui->Fingerprint(scene->Root(), viewport) : 0) ^ fadeBits;
+        const bool capturing = !_options.captureDir.empty();
+        const bool draw = capturing || _w.damaged || print != _w.shown;
         if (draw) {
-            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-            SDL_RenderClear(w.renderer);
-            SDL_SetRenderDrawColor(w.renderer, 24, 22, 30, 255);
+            SDL_SetRenderDrawColor(_w.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(_w.renderer);
+            SDL_SetRenderDrawColor(_w.renderer, 24, 22, 30, 255);
             const SDL_FRect screen{viewport.offsetX, viewport.offsetY,
                                    LogicalWidth * viewport.scale, LogicalHeight * viewport.scale};
-            SDL_RenderFillRectF(w.renderer, &screen);
-            if (scene) w.ui->Draw(scene->Root(), viewport);
-            w.ui->DrawFade(fade, viewport);
-            w.shown = print;
-            w.damaged = false;
-            ++stats.drawn;
+            SDL_RenderFillRectF(_w.renderer, &screen);
+            if (scene) _w.ui->Draw(scene->Root(), viewport);
+            _w.ui->DrawFade(fade, viewport);
+            _w.shown = print;
+            _w.damaged = false;
+            ++_stats.drawn;
         }
         const auto workEnd = Clock::now();
         if (Milliseconds(workEnd - workStart) > 8) {
-            spdlog::debug("Slow frame {}: update {:.2f} ms, draw {:.2f} ms", frame,
+            spdlog::debug("Slow frame {}: update {:.2f} ms, draw {:.2f} ms", _frame,
                           Milliseconds(drawStart - workStart), Milliseconds(workEnd - drawStart));
         }
-        if (frame > 0) work.push_back(Milliseconds(workEnd - workStart));
+        if (_frame > 0) _work.push_back(Milliseconds(workEnd - workStart));
 
-        if (capturing && frame % captureEvery == 0) {
+        if (capturing && _frame % std::max(1, _options.captureEvery) == 0) {
             char name[32];
-            std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
-            SaveFrame(w.renderer, viewport, options.captureDir / name);
+            std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(_frame));
+            SaveFrame(_w.renderer, viewport, _options.captureDir / name);
         }
-        if (draw) SDL_RenderPresent(w.renderer);
-        if (frame == 0) {
-            stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
-            spdlog::info("First frame after {:.1f} ms", stats.firstFrameMs);
+        if (draw) SDL_RenderPresent(_w.renderer);
+        if (_frame == 0) {
+            _stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
+            spdlog::info("First frame after {:.1f} ms", _stats.firstFrameMs);
         }
-        if (Scene* scene = scenes.Current(); scene && scenes.FadeAlpha() <= 0) {
+        if (Scene* shownScene = scenes.Current(); shownScene && scenes.FadeAlpha() <= 0) {
             // The first frame each screen is shown in full, counted from the process start.
-            auto& shown = stats.sceneFirstFrames;
-            const std::string name = scene->Name();
+            auto& shown = _stats.sceneFirstFrames;
+            const std::string name = shownScene->Name();
             if (shown.empty() || std::none_of(shown.begin(), shown.end(),
                                               [&](const auto& s) { return s.first == name; }))
                 shown.emplace_back(name, Milliseconds(Clock::now() - ProcessStart));
         }
         FrameLoop::EndFrame();
-        w.texts->EndFrame();
-        ++frame;
-        if (options.quitAfterFrames > 0 && frame >= options.quitAfterFrames) break;
-        if (options.quitAfter > 0 &&
-            std::chrono::duration<double>(Clock::now() - loopStart).count() >= options.quitAfter) {
-            break;
-        }
+        _w.texts->EndFrame();
+        ++_frame;
         // A scene switched at the end of the frame shows at once.
-        if (scenes.Current() != scene) w.damaged = true;
-        Pace(options, draw || w.damaged || scenes.Fading(), workStart);
+        if (scenes.Current() != scene) _w.damaged = true;
+        _lastDrawn = draw || _w.damaged || scenes.Fading();
+        _lastStart = workStart;
+        if (_options.quitAfterFrames > 0 && _frame >= _options.quitAfterFrames) return false;
+        return !(_options.quitAfter > 0 &&
+                 std::chrono::duration<double>(Clock::now() - _loopStart).count() >=
+                     _options.quitAfter);
     }
-    stats.frames = static_cast<int>(work.size());
-    stats.medianMs = Percentile(work, 0.5);
-    stats.p99Ms = Percentile(work, 0.99);
-    return 0;
+
+    // Sleeps as the last frame asks (desktop only: a browser paces by its animation frames).
+    void PaceNextFrame() const { Pace(_options, _lastDrawn, _lastStart); }
+
+    // The frame figures of the loop so far.
+    void Finish() {
+        _stats.frames = static_cast<int>(_work.size());
+        _stats.medianMs = Percentile(_work, 0.5);
+        _stats.p99Ms = Percentile(_work, 0.99);
+    }
+
+  private:
+    const AppOptions& _options;
+    Window& _w;
+    AppStats& _stats;
+    std::vector<double> _work;
+    Clock::time_point _loopStart, _last, _lastStart;
+    SDL_FingerID _finger = 0;
+    bool _fingerDown = false;
+    bool _lastDrawn = true;
+    std::int64_t _frame = 0;
+};
+
+// Opens the window, its renderer, fonts and text cache; false (logged) when there is none.
+bool OpenWindow(const AppOptions& options, Window& w) {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.windowWidth, options.windowHeight, flags);
+    if (!w.window) {
+        spdlog::error("No window: {}", SDL_GetError());
+        return false;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) {
+        spdlog::error("No renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w.renderer, &info);
+    spdlog::info("Renderer {}", info.name);
+    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+    int face = 0;
+    const auto fontPath = App::ResolveFontPath(options, &face);
+    w.fonts = std::make_unique<SdlFonts>();
+    w.fonts->Open(fontPath, face);
+    w.texts = std::make_unique<SdlTextCache>(w.renderer, *w.fonts);
+    w.ui = std::make_unique<SdlUiRenderer>(w.renderer, *w.fonts, *w.texts, *w.atlases);
+    ITextMeasurer::SetCurrent(w.fonts.get());
+    Audio::SetBackend(std::make_unique<SdlAudio>());
+    ConnectTextInput();
+    return true;
+}
+
+// Everything a running window owns. It lives on the heap: a browser calls the frames after
+// Run has handed control back to it.
+struct Session {
+    AppOptions options;
+    std::unique_ptr<SdlAtlases> atlases = std::make_unique<SdlAtlases>();
+    std::unique_ptr<Window> window;
+    std::unique_ptr<FrameRunner> runner;
+    AppStats stats;
+};
+
+void PrintStats(const AppStats& stats) {
+    std::printf("first frame: %.1f ms\n", stats.firstFrameMs);
+    std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", stats.medianMs,
+                stats.p99Ms, stats.frames);
+    std::printf("frames drawn: %d (unchanged frames are not drawn again)\n", stats.drawn);
+    for (const auto& [scene, ms] : stats.sceneFirstFrames)
+        std::printf("first frame of \"%s\": %.1f ms\n", scene.c_str(), ms);
+    std::fflush(stdout);
+}
+
+// The scenes, routines and window go, then the libraries.
+void CloseSession(std::unique_ptr<Session> session) {
+    SceneManager::Instance().Unload();
+    Scheduler::Instance().StopAll();
+    Input::Instance().Reset();
+    TextFocus::Instance() = TextFocus{};
+    ITextMeasurer::SetCurrent(nullptr);
+    Audio::SetBackend(nullptr);
+    session->runner.reset();
+    session->window.reset();
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
 }
 
 }  // namespace
@@ -364,16 +462,17 @@ int App::Run(const AppOptions& options) {
     if (!options.assetsDir.empty()) SetAssetsDir(options.assetsDir);
     if (!options.dataFolder.empty()) SetDataFolder(options.dataFolder);
 
+    auto session = std::make_unique<Session>();
+    session->options = options;
     IMG_Init(IMG_INIT_PNG);
-    SdlAtlases atlases;
-    atlases.Preload();
+    session->atlases->Preload();
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touch is handled as touch; mouse events it would also send are ignored.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // The driver allocates while it starts and while it draws; the headless tests leak-check
     // everything above the platform.
-    DriverAllocations platform;
+    [[maybe_unused]] DriverAllocations platform;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         spdlog::error("SDL could not start: {}", SDL_GetError());
         return 1;
@@ -382,64 +481,37 @@ int App::Run(const AppOptions& options) {
 
     Preferences::Instance().AttachFile(DataFolder() / "prefs.json");
 
-    int exitCode = 0;
-    {
-        Window w;
-        w.atlases = &atlases;
-        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        w.window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.windowWidth, options.windowHeight, flags);
-        if (!w.window) {
-            spdlog::error("No window: {}", SDL_GetError());
-            exitCode = 1;
-        } else {
-            const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
-            if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-            if (!w.renderer) {
-                spdlog::error("No renderer: {}", SDL_GetError());
-                exitCode = 1;
-            }
-        }
-        if (exitCode == 0) {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(w.renderer, &info);
-            spdlog::info("Renderer {}", info.name);
-            SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
-            int face = 0;
-            const auto fontPath = ResolveFontPath(options, &face);
-            w.fonts = std::make_unique<SdlFonts>();
-            w.fonts->Open(fontPath, face);
-            w.texts = std::make_unique<SdlTextCache>(w.renderer, *w.fonts);
-            w.ui = std::make_unique<SdlUiRenderer>(w.renderer, *w.fonts, *w.texts, atlases);
-            ITextMeasurer::SetCurrent(w.fonts.get());
-            Audio::SetBackend(std::make_unique<SdlAudio>());
-            ConnectTextInput();
-            exitCode = RunLoop(options, w, _stats);
-        }
-        SceneManager::Instance().Unload();
-        Scheduler::Instance().StopAll();
-        Input::Instance().Reset();
-        TextFocus::Instance() = TextFocus{};
-        ITextMeasurer::SetCurrent(nullptr);
-        Audio::SetBackend(nullptr);
+    session->window = std::make_unique<Window>();
+    session->window->atlases = session->atlases.get();
+    if (!OpenWindow(session->options, *session->window)) {
+        CloseSession(std::move(session));
+        return 1;
     }
-    IMG_Quit();
-    TTF_Quit();
-    SDL_Quit();
-
-    if (options.stats) {
-        std::printf("first frame: %.1f ms\n", _stats.firstFrameMs);
-        std::printf("frame work: median %.3f ms, p99 %.3f ms over %d frames\n", _stats.medianMs,
-                    _stats.p99Ms, _stats.frames);
-        std::printf("frames drawn: %d (unchanged frames are not drawn again)\n", _stats.drawn);
-        for (const auto& [scene, ms] : _stats.sceneFirstFrames)
-            std::printf("first frame of \"%s\": %.1f ms\n", scene.c_str(), ms);
-        std::fflush(stdout);
+    session->runner =
+        std::make_unique<FrameRunner>(session->options, *session->window, session->stats);
+    if (!session->runner->Begin()) {
+        CloseSession(std::move(session));
+        return 1;
     }
-    return exitCode;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop from here: a frame per animation frame until the game ends.
+    RunOnAnimationFrames([s = session.release()]() {
+        if (s->runner->Step()) return true;
+        s->runner->Finish();
+        if (s->options.stats) PrintStats(s->stats);
+        spdlog::info("The game has ended");
+        CloseSession(std::unique_ptr<Session>(s));
+        return false;
+    });
+    return 0;
+#else
+    while (session->runner->Step()) session->runner->PaceNextFrame();
+    session->runner->Finish();
+    _stats = session->stats;
+    CloseSession(std::move(session));
+    if (options.stats) PrintStats(_stats);
+    return 0;
+#endif
 }
 
 }  // namespace com::ostrune::fennicrest

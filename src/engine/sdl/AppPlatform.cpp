@@ -97,6 +97,10 @@ std::filesystem::path App::ResolveFontPath(const AppOptions& options, int* faceI
     };
     // Face 2 of the Noto collection is Simplified Chinese.
     const Candidate candidates[] = {
+#ifdef __EMSCRIPTEN__
+        // The page packs the font cut down to the game's characters.
+        {"/fonts/NotoSansCJKsc-Game.otf", 0},
+#endif
         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
         {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0},

@@ -11,6 +11,13 @@ namespace {
 SDL_Surface* Decode(std::filesystem::path file) {
     return IMG_Load(file.string().c_str());
 }
+
+#ifdef __EMSCRIPTEN__
+// A browser page has no worker threads: the picture is decoded on first use.
+constexpr auto DecodePolicy = std::launch::deferred;
+#else
+constexpr auto DecodePolicy = std::launch::async;
+#endif
 }  // namespace
 
 SdlAtlases::~SdlAtlases() {
@@ -26,7 +33,7 @@ void SdlAtlases::Preload() {
     Grow(atlases.size());
     for (std::size_t i = 0; i < atlases.size(); ++i) {
         if (_slots[i].done || _slots[i].decoding.valid()) continue;
-        _slots[i].decoding = std::async(std::launch::async, Decode, atlases[i].image);
+        _slots[i].decoding = std::async(DecodePolicy, Decode, atlases[i].image);
     }
 }
 

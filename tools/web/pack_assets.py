@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""Lays out the assets the browser build packs: the game's assets folder as it is, but every
+WAV sound as OGG Vorbis (oggenc -q 3), a tenth of the size; the game takes .ogg where no .wav
+is. Files already up to date are left alone.
+
+  tools/web/pack_assets.py SOURCE DEST
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+
+def newer(source, target):
+    return not target.exists() or source.stat().st_mtime > target.stat().st_mtime
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    source, dest = Path(sys.argv[1]), Path(sys.argv[2])
+    if shutil.which("oggenc") is None:
+        sys.exit("pack_assets: oggenc is missing (Debian's vorbis-tools): run scripts/setup")
+    wanted = set()
+    for path in sorted(source.rglob("*")):
+        if not path.is_file():
+            continue
+        relative = path.relative_to(source)
+        if path.suffix.lower() == ".wav":
+            target = dest / relative.with_suffix(".ogg")
+            wanted.add(target)
+            if newer(path, target):
+                target.parent.mkdir(parents=True, exist_ok=True)
+                subprocess.run(["oggenc", "-Q", "-q", "3", "-o", str(target), str(path)],
+                               check=True)
+        else:
+            target = dest / relative
+            wanted.add(target)
+            if newer(path, target):
+                target.parent.mkdir(parents=True, exist_ok=True)
+                shutil.copy2(path, target)
+    # What the source no longer has goes from the pack too.
+    for path in sorted(dest.rglob("*"), reverse=True):
+        if path.is_file() and path not in wanted:
+            path.unlink()
+        elif path.is_dir() and not any(path.iterdir()):
+            path.rmdir()
+
+
+if __name__ == "__main__":
+    main()
