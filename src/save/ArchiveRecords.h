@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "save/LevelTraceInfo.h"
 #include "save/ArchiveManager.h"
 #include "save/JsonTextWriter.h"
+#include "save/LevelTraceInfo.h"
 
 namespace com::ostrune::fennicrest {
 
