@@ -140,18 +140,7 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
 
     bool clipped = false;
     if (node.ClipChildren || node.Scroll) {
-        const Vec2 corners[4] = {toWorld.Apply({bounds.x, bounds.y}),
-                                 toWorld.Apply({bounds.x + bounds.w, bounds.y}),
-                                 toWorld.Apply({bounds.x, bounds.y + bounds.h}),
-                                 toWorld.Apply({bounds.x + bounds.w, bounds.y + bounds.h})};
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (const Vec2& c : corners) {
-            const SDL_FPoint p = _viewport.ToPixels(c);
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        const auto [minX, minY, maxX, maxY] = PixelBounds(toWorld, bounds);
         SDL_Rect rect{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
                       static_cast<int>(std::ceil(maxX) - std::floor(minX)),
                       static_cast<int>(std::ceil(maxY) - std::floor(minY))};
@@ -178,6 +167,22 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     }
 }
 
+SdlUiRenderer::PixelBox SdlUiRenderer::PixelBounds(const Affine& toWorld,
+                                                   const LocalRect& r) const {
+    const Vec2 corners[4] = {toWorld.Apply({r.x, r.y}), toWorld.Apply({r.x + r.w, r.y}),
+                             toWorld.Apply({r.x, r.y + r.h}),
+                             toWorld.Apply({r.x + r.w, r.y + r.h})};
+    PixelBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Vec2& c : corners) {
+        const SDL_FPoint p = _viewport.ToPixels(c);
+        box.minX = std::min(box.minX, p.x);
+        box.maxX = std::max(box.maxX, p.x);
+        box.minY = std::min(box.minY, p.y);
+        box.maxY = std::max(box.maxY, p.y);
+    }
+    return box;
+}
+
 bool SdlUiRenderer::OutsideClip(const UiNode& node, const Affine& parentToWorld,
                                 const LocalRect& parentBounds) const {
     // Decorations may reach a little past their row.
@@ -185,16 +190,7 @@ bool SdlUiRenderer::OutsideClip(const UiNode& node, const Affine& parentToWorld,
     if (!node.Active()) return true;
     const LocalRect r = BoundsIn(node, parentBounds);
     const Affine m = parentToWorld * ToParent(node, parentBounds, true);
-    const Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}),
-                             m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h})};
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (const Vec2& c : corners) {
-        const SDL_FPoint p = _viewport.ToPixels(c);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const auto [minX, minY, maxX, maxY] = PixelBounds(m, r);
     const float margin = Margin * _viewport.scale;
     const SDL_Rect& clip = _clips.back();
     return maxX < clip.x - margin || minX > clip.x + clip.w + margin || maxY < clip.y - margin ||

@@ -59,6 +59,11 @@ class SdlUiRenderer {
     void DrawNode(UiNode& node, const Affine& parentToWorld, const LocalRect& parentBounds,
                   float alpha);
     // The node's rect (with a margin) misses the current clip rect.
+    // The pixel box around a rectangle of a node, whatever its rotation or scale.
+    struct PixelBox {
+        float minX, minY, maxX, maxY;
+    };
+    PixelBox PixelBounds(const Affine& toWorld, const LocalRect& r) const;
     bool OutsideClip(const UiNode& node, const Affine& parentToWorld,
                      const LocalRect& parentBounds) const;
     void DrawImage(const UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
