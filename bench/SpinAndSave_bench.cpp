@@ -62,19 +62,27 @@ double SecondsOf(Fn&& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_SpinFullBoard(benchmark::State& state) {
+// Every iteration starts the full board afresh, readies it, then times and counts `measure`.
+template <class Ready, class Measure>
+void TimeOnFreshBoard(benchmark::State& state, Ready ready, Measure measure) {
     BenchWorld world;
     SpinScenario scenario;
     const SpinScenario::Setup setup = FullBoard();
     bench::AllocationMeter allocations;
     for (auto _ : state) {
         scenario.Begin(setup);
+        ready(scenario);
         allocations.Start();
-        state.SetIterationTime(SecondsOf([&] { scenario.RunSpin(); }));
+        state.SetIterationTime(SecondsOf([&] { measure(scenario); }));
         allocations.Stop();
         benchmark::DoNotOptimize(ValueCalculator::Instance().Money);
     }
     state.counters["allocs"] = allocations.PerSample();
+}
+
+void BM_SpinFullBoard(benchmark::State& state) {
+    TimeOnFreshBoard(
+        state, [](SpinScenario&) {}, [](SpinScenario& s) { s.RunSpin(); });
 }
 BENCHMARK(BM_SpinFullBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -95,18 +103,9 @@ BENCHMARK(BM_SpinPlacement)->Unit(benchmark::kMicrosecond);
 
 // The resolution of a board as it stands: effects, eating, coins.
 void BM_SpinResolution(benchmark::State& state) {
-    BenchWorld world;
-    SpinScenario scenario;
-    const SpinScenario::Setup setup = FullBoard();
-    bench::AllocationMeter allocations;
-    for (auto _ : state) {
-        scenario.Begin(setup);
-        scenario.Session().Slot.Spin();
-        allocations.Start();
-        state.SetIterationTime(SecondsOf([&] { scenario.ResolveOnly(); }));
-        allocations.Stop();
-    }
-    state.counters["allocs"] = allocations.PerSample();
+    TimeOnFreshBoard(
+        state, [](SpinScenario& s) { s.Session().Slot.Spin(); },
+        [](SpinScenario& s) { s.ResolveOnly(); });
 }
 BENCHMARK(BM_SpinResolution)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
