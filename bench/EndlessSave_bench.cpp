@@ -96,14 +96,23 @@ class LiveRun {
     std::optional<GameSession> _session;
 };
 
-void SpinAndSave(benchmark::State& state, const std::optional<std::string>& stored) {
+// Apart, so that an instruction count can be taken of the spins alone
+// (valgrind --tool=callgrind --toggle-collect='*SpinOnce*').
+[[gnu::noinline]] bool SpinOnce(LiveRun& run) {
+    return run.Spin();
+}
+
+void SpinAndSave(benchmark::State& state, const std::optional<std::string>& stored,
+                 bool deferText = false) {
     GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
     LiveRun run(stored);
+    // As the simulator plays: every step is saved, but the text is rendered only when read.
+    ArchiveManager::SetDeferredText(deferText);
     bench::AllocationMeter allocations;
     const int savesBefore = ArchiveManager::SaveCount();
     for (auto _ : state) {
         allocations.Start();
-        const bool going = run.Spin();
+        const bool going = SpinOnce(run);
         allocations.Stop();
         if (!going) {
             state.SkipWithError("the run ended");
@@ -113,6 +122,7 @@ void SpinAndSave(benchmark::State& state, const std::optional<std::string>& stor
     state.counters["allocs"] = allocations.PerSample();
     state.counters["saves"] = static_cast<double>(ArchiveManager::SaveCount() - savesBefore) /
                               static_cast<double>(state.iterations());
+    ArchiveManager::SetDeferredText(false);
     state.counters["bytes"] = static_cast<double>(ArchiveManager::LastSavedText().size());
 }
 
@@ -126,6 +136,17 @@ void BM_SpinAndSaveEndlessTask50(benchmark::State& state) {
     SpinAndSave(state, ArchiveAtTask50());
 }
 BENCHMARK(BM_SpinAndSaveEndlessTask50)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// The simulator's spin: the same steps with the archive's text deferred.
+void BM_SimSpinFreshRun(benchmark::State& state) {
+    SpinAndSave(state, std::nullopt, true);
+}
+BENCHMARK(BM_SimSpinFreshRun)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_SimSpinEndlessTask50(benchmark::State& state) {
+    SpinAndSave(state, ArchiveAtTask50(), true);
+}
+BENCHMARK(BM_SimSpinEndlessTask50)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 // Apart, so that an instruction count can be taken of it alone
 // (valgrind --tool=callgrind --toggle-collect='*SaveOnce*').

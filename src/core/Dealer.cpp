@@ -115,17 +115,18 @@ void Dealer::BuildOptions(DealRequest& q) {
         auto rarity =
             Extensions::RandomByFloat(weights, [](const WeightScale& w) { return w.scale; });
         if (!rarity) continue;
-        std::vector<SymbolPrototypePtr> candidates;
-        for (const auto& p : GameDeck::Instance().Prototypes) {
+        std::vector<const SymbolPrototype*>& candidates = _candidates;
+        candidates.clear();
+        for (const auto& p : GameDeck::Instance().PrototypesOf(q.symbolType)) {
             if (p->type != q.symbolType || p->rarity != rarity->rarity || p->count <= 0) continue;
             if (!Contains(unlocked, p->D->level)) continue;
             if (q.includes && !Contains(*q.includes, p->id)) continue;
             if (q.excludes && Contains(*q.excludes, p->id)) continue;
             if (Contains(*q.options, p->id)) continue;
-            candidates.push_back(p);
+            candidates.push_back(p.get());
         }
-        auto pick = Extensions::RandomByInt(candidates,
-                                            [](const SymbolPrototypePtr& p) { return p->count; });
+        auto pick =
+            Extensions::RandomByInt(candidates, [](const SymbolPrototype* p) { return p->count; });
         if (pick) q.options->push_back((*pick)->id);
     }
 }

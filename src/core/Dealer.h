@@ -12,6 +12,8 @@
 
 namespace com::ostrune::fennicrest {
 
+class SymbolPrototype;
+
 struct WeightScale {
     int rarity = 1;
     double scale = 0.0;
@@ -81,6 +83,8 @@ class Dealer : public IJsonSerializer {
     static inline Dealer* _instance = nullptr;
     // Shared so that a request on show stays valid while the queue is worked from two routines.
     std::deque<std::shared_ptr<DealRequest>> _dealRequest;
+    // The prototypes one option is drawn from; kept for the next draw (one per spin or more).
+    std::vector<const SymbolPrototype*> _candidates;
     // The text of the configuration last saved, and the values it was written from (once
     // `_cfgSaved`): most steps change none of them. (No std::optional<Config> here: clang
     // judges the nested struct not default-constructible inside the class and then cannot

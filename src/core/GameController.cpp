@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "core/Dealer.h"
 #include "core/GameDeck.h"
@@ -117,7 +118,7 @@ LevelTraceInfo& GameController::UpdateTraceInfo() {
     float now = static_cast<float>(Scheduler::Instance().RealTime());
     trace.levelTime = static_cast<int>(now + _lastLevelTime - _levellEnterTime);
     int marks = 0;
-    for (const auto& s : GameSlot::Instance().Symbols)
+    for (const auto& s : std::as_const(GameSlot::Instance().Symbols))
         if (s->IsMark() && s->DataID > 1000) ++marks;
     trace.nMark = marks;
     trace.taskId = TaskId;
@@ -126,7 +127,7 @@ LevelTraceInfo& GameController::UpdateTraceInfo() {
     return trace;
 }
 
-Routine GameController::ProcessWish(std::function<void()> wishGather) {
+Routine GameController::ProcessWish(std::function<void()> wishGather, bool animate) {
     auto& wishes = WishList::Instance();
     wishes.IsDirty = true;
     int valueLoops = 0;
@@ -134,7 +135,7 @@ Routine GameController::ProcessWish(std::function<void()> wishGather) {
     while (wishes.IsDirty && slotLoops < MaxExecutions) {
         wishes.IsDirty = false;
         wishGather();
-        if (ShowAnimation()) {
+        if (animate) {
             bool dirty = wishes.IsDirty;
             co_await Screens().Slot->ProcessAnim();
             wishes.IsDirty = dirty;
@@ -180,11 +181,12 @@ Routine GameController::ProcessResolveSpin() {
     Dealer::Instance().ResetTurn();
     slot.OnTurnBegin();
     Screens().Slot->Bind();
-    if (ShowAnimation()) co_await Screens().Slot->ProcessSpin();
+    const bool animate = ShowAnimation();
+    if (animate) co_await Screens().Slot->ProcessSpin();
     co_await Screens().Tutorial->ProcessStep5();
     slot.OnSpin();
     // Built before the co_await: GCC 12 destroys a closure argument of a co_await twice.
-    Routine wishes = ProcessWish([&slot] { slot.OnSpinWish(); });
+    Routine wishes = ProcessWish([&slot] { slot.OnSpinWish(); }, animate);
     co_await std::move(wishes);
     slot.OnSpinEnd();
     co_await Screens().Coin->ProcessGatherTurnMoney();

@@ -49,7 +49,9 @@ class GameController : public IJsonSerializer, public ILevelStatistics {
 
     void Init();
     Routine ProcessGameLoop();
-    Routine ProcessWish(std::function<void()> wishGather);
+    // Gathers and carries out wishes until none changes; `animate` is the options' switch, read
+    // once by the spin so that the passes do no lookup of their own.
+    Routine ProcessWish(std::function<void()> wishGather, bool animate);
     // Step 2 of the loop: the spin's hooks, reels, wishes and coins, up to the gathered money.
     Routine ProcessResolveSpin();
     void SaveStep(int step);

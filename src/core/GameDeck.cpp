@@ -73,6 +73,16 @@ const GameDeck::ClassEntry* GameDeck::FindClass(const std::string& key) const {
 void GameDeck::IndexPrototypes() {
     _byId.clear();
     for (const auto& p : Prototypes) _byId.emplace(p->id, Indexed{p});
+    for (auto& list : _byType) list.clear();
+    for (const auto& p : Prototypes) {
+        const auto tp = static_cast<size_t>(p->type) - 1;
+        if (tp < std::size(_byType)) _byType[tp].push_back(p);
+    }
+}
+
+const std::vector<SymbolPrototypePtr>& GameDeck::PrototypesOf(SymbolType tp) const {
+    const auto i = static_cast<size_t>(tp) - 1;
+    return i < std::size(_byType) ? _byType[i] : Prototypes;
 }
 
 SymbolPrototypePtr GameDeck::GetPrototype(int id) const {

@@ -44,6 +44,9 @@ class GameDeck : public IJsonSerializer {
     }
 
     SymbolPrototypePtr GetPrototype(int id) const;
+    // The prototypes of one type in list order (a type's never changes); all of them for a
+    // type outside the three.
+    const std::vector<SymbolPrototypePtr>& PrototypesOf(SymbolType tp) const;
     SymbolPtr CreateSymbol(int dataId, int instId);
     SymbolPtr PopSymbol(int dataId, bool counting, int instId);
     void PushSymbol(int dataId);
@@ -73,7 +76,7 @@ class GameDeck : public IJsonSerializer {
     // Maps each prototype's config tree onto the record of the class it names.
     void BuildConfigs(const ClassEntry& entry);
 
-    // Prototypes by id (the first of each id), rebuilt whenever the list is.
+    // Prototypes by id (the first of each id) and by type, rebuilt whenever the list is.
     void IndexPrototypes();
     struct Indexed {
         SymbolPrototypePtr prototype;
@@ -84,6 +87,7 @@ class GameDeck : public IJsonSerializer {
 
     static inline GameDeck* _instance = nullptr;
     std::unordered_map<int, Indexed> _byId;
+    std::vector<SymbolPrototypePtr> _byType[3];
     std::vector<SymbolPtr> _reusable;
     std::vector<ClassEntry> _classOrder;
     std::map<std::string, size_t> _classes;

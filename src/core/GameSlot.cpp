@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "core/Extensions.h"
 #include "core/GameDeck.h"
@@ -45,10 +46,10 @@ void GameSlot::Init() {
 void GameSlot::Clear() {
     // The lists of what left the board are followed by their saved text; only what was on
     // the board goes back for reuse.
-    for (SymbolList* list : {&Symbols, &_replaced}) {
-        for (auto& s : *list) Drop(s);
-        list->clear();
-    }
+    SymbolList inPlay = Symbols.Take();
+    for (auto& s : inPlay) Drop(s);
+    for (auto& s : _replaced) Drop(s);
+    _replaced.clear();
     Consumed.clear();
     Removed.clear();
 }
@@ -62,20 +63,24 @@ void GameSlot::Drop(SymbolPtr& s) {
 void GameSlot::Spin() {
     for (auto& s : _replaced) Drop(s);
     _replaced.clear();
-    std::erase_if(Symbols, [this](SymbolPtr& s) {
-        if (s->DataID != EmptyID) return false;
-        Drop(s);
-        return true;
-    });
-    // Plain pointers: every symbol placed stays in Symbols throughout.
+    // Plain pointers: every symbol placed stays in Symbols throughout. One walk drops the
+    // empty marks and sorts out the locks and the marks in list order: a long run owns
+    // thousands of marks.
     std::vector<Symbol*>& placement = _placement;
     std::vector<Symbol*>& marks = _shuffled;
     placement.clear();
     marks.clear();
-    for (auto& s : Symbols)
-        if (s->DataID == LockID) placement.push_back(s.get());
-    for (auto& s : Symbols)
-        if (s->IsMark() && s->DataID > 1000) marks.push_back(s.get());
+    Symbols.EraseIf([this, &placement, &marks](SymbolPtr& s) {
+        if (s->DataID == EmptyID) {
+            Drop(s);
+            return true;
+        }
+        if (s->DataID == LockID)
+            placement.push_back(s.get());
+        else if (s->IsMark() && s->DataID > 1000)
+            marks.push_back(s.get());
+        return false;
+    });
     Extensions::Shuffle(marks);
     for (Symbol* m : marks) {
         if (static_cast<int>(placement.size()) < _slotSize)
@@ -99,14 +104,15 @@ void GameSlot::Spin() {
 template <class Fn>
 void GameSlot::Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks) {
     // Nobody to tell: most boards answer no hook but the spin's own.
-    uint32_t answered = 0;
-    for (const auto& s : Symbols) answered |= s->Hooks();
-    if ((answered & hook) == 0) return;
+    const BoardView& board = Board();
+    if ((board.hooks & hook) == 0) return;
+    // Only what is in play is told, and nothing already listed comes into play during a walk
+    // (only new symbols do, and they are not in this snapshot).
     // Raw pointers suffice: a symbol that leaves during the walk moves to another list and
     // stays alive at least until the next spin. A nested walk appends its own snapshot after
     // this one and removes it when done, so indexes stay valid while pointers may not.
     const size_t from = _walk.size();
-    for (const auto& s : Symbols) _walk.push_back(s.get());
+    _walk.insert(_walk.end(), board.inPlay.begin(), board.inPlay.end());
     const size_t to = _walk.size();
     struct Unwind {
         std::vector<Symbol*>& walk;
@@ -115,7 +121,7 @@ void GameSlot::Broadcast(Symbol::Hook hook, Fn fn, bool skipMarks) {
     } unwind{_walk, from};
     for (size_t i = from; i < to; ++i) {
         Symbol* s = _walk[i];
-        if (!s->active) continue;
+        if (!s || !s->active) continue;
         if (skipMarks && s->IsMark()) continue;
         if (!s->Answers(hook)) continue;  // its handler would do nothing
         fn(*s);
@@ -165,7 +171,7 @@ void GameSlot::OnToggle(int id, bool isOne) {
 }
 
 SymbolPtr GameSlot::GetSymbol(int instID) const {
-    for (const SymbolList* list : {&Symbols, &Consumed, &Removed, &_replaced})
+    for (const SymbolList* list : {&Symbols.Items(), &Consumed, &Removed, &_replaced})
         for (const auto& s : *list)
             if (s->InstID == instID) return s;
     return nullptr;
@@ -185,39 +191,110 @@ SymbolList GameSlot::GetMarksInSlot() const {
 }
 
 SymbolRefs GameSlot::MarksInSlot() const {
+    return MarksInSlotIn(nullptr);
+}
+
+SymbolRefs GameSlot::MarksInSlotIn(const std::vector<int>* deck) const {
     SymbolRefs out;
-    for (const auto& s : Symbols)
-        if (s->active && s->IsMark()) out.push_back(s.get());
+    for (const BoardMark& m : Board().marks)
+        if (m.s && (!deck || std::find(deck->begin(), deck->end(), m.s->DataID) != deck->end()))
+            out.push_back(m.s);
     return out;
+}
+
+SymbolRefs GameSlot::MarksInSlotOf(int pid) const {
+    SymbolRefs out;
+    for (const BoardMark& m : Board().marks)
+        if (m.s && m.s->DataID == pid) out.push_back(m.s);
+    return out;
+}
+
+const std::vector<std::pair<int, int>>& GameSlot::OrdinaryMarkCounts() const {
+    const BoardView& board = Board();
+    if (board.counted) return board.counts;
+    auto& counts = _board.counts;  // a handful of ids
+    for (const BoardMark& m : board.marks) {
+        if (!m.s || m.s->DataID <= 1000) continue;
+        const int id = m.s->DataID;
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [id](auto& c) { return c.first == id; });
+        if (it == counts.end())
+            counts.emplace_back(id, 1);
+        else
+            ++it->second;
+    }
+    _board.counted = true;
+    return counts;
+}
+
+bool GameSlot::InPlay(const Symbol& s) const {
+    return Board().Holds(s);
+}
+
+const BoardView& GameSlot::Board() const {
+    if (!BoardKept()) _board.Rebuild(Symbols, Width, Height);
+    return _board;
 }
 
 SymbolRefs GameSlot::GetNearSlots(int x, int y) const {
     return GetNearSlotsIn(x, y, nullptr);
 }
 
+bool GameSlot::NeighborsAreMutual() const {
+    for (const auto& weak : _finders) {
+        auto f = weak.lock();
+        if (f && f->Widening()) return false;
+    }
+    return true;
+}
+
 SymbolRefs GameSlot::GetNearSlotsIn(int x, int y, const std::vector<int>* deck) const {
     SymbolRefs out;
-    const bool finders = !_finders.empty();
-    for (const auto& held : Symbols) {
-        Symbol* s = held.get();
-        if (!s->active || !s->IsMark() || (s->x == x && s->y == y)) continue;
-        bool near = false;
-        if (finders) {
-            for (const auto& weak : _finders) {
-                auto f = weak.lock();
-                if (f && f->IsNeighbor(*s, s->x, s->y)) {
-                    near = true;
-                    break;
-                }
-            }
+    const BoardView& board = Board();
+    // Asked once per query rather than per mark: finders outlive their time in play, and most
+    // widen nothing on most turns (the list stays empty then, and allocates nothing).
+    std::vector<INeighborFinder*> widening;
+    for (const auto& weak : _finders) {
+        auto f = weak.lock();
+        if (f && f->Widening()) widening.push_back(f.get());
+    }
+    const auto wanted = [deck](const Symbol& s) {
+        return !deck || std::find(deck->begin(), deck->end(), s.DataID) != deck->end();
+    };
+    // Around (x, y) but not on it; in 64 bits, as a cell read from an archive may be anywhere.
+    const auto around = [x, y](const BoardMark& m) {
+        const int64_t dx = int64_t{m.x} - x;
+        const int64_t dy = int64_t{m.y} - y;
+        return static_cast<uint64_t>(dx + 1) <= 2 && static_cast<uint64_t>(dy + 1) <= 2 &&
+               (dx != 0 || dy != 0);
+    };
+    if (const uint64_t cells = widening.empty() ? board.NearCells(x, y) : 0) {
+        // The usual query, from a cell of the board: a mark there is near by its cell's bit;
+        // one off the board (or a hole, cell -1) is asked on its own.
+        for (const BoardMark& m : board.marks) {
+            if (m.cell >= 0 ? ((cells >> m.cell) & 1) == 0 : !m.s || !around(m)) continue;
+            if (wanted(*m.s)) out.push_back(m.s);
         }
-        if (!near) near = std::abs(s->x - x) <= 1 && std::abs(s->y - y) <= 1;
-        if (!near) continue;
-        if (deck && std::find(deck->begin(), deck->end(), s->DataID) == deck->end()) continue;
-        out.push_back(s);
+        return out;
+    }
+    for (const BoardMark& m : board.marks) {
+        if (!m.s || (m.x == x && m.y == y)) continue;
+        bool near = around(m);
+        for (size_t f = 0; !near && f < widening.size(); ++f)
+            near = widening[f]->IsNeighbor(*m.s, m.x, m.y);
+        if (near && wanted(*m.s)) out.push_back(m.s);
     }
     return out;
 }
+
+namespace {
+// Brings a view that was current before a change the board made itself up to date with it.
+void Follow(BoardView& board, const Symbol* gone, Symbol* added) {
+    if (gone) board.Forget(gone);
+    if (added) board.Append(*added);
+    board.epoch = BoardEpoch;
+}
+}  // namespace
 
 SymbolPtr GameSlot::AddSymbol(int dataId, int instid, bool relpaceEmpty) {
     SymbolPtr s = GameDeck::Instance().PopSymbol(dataId, true, instid);
@@ -227,14 +304,23 @@ SymbolPtr GameSlot::AddSymbol(int dataId, int instid, bool relpaceEmpty) {
                                [](const SymbolPtr& o) { return o->DataID == EmptyID; });
         if (it != Symbols.end()) {
             SymbolPtr empty = *it;
+            // The spawn takes the empty mark's cell and goes to the end of the list: the view
+            // follows that instead of looking again.
+            const bool follow = BoardKept();
             ReplaceInSlot(*s, *empty);
             Symbols.erase(it);
             _replaced.push_back(empty);
+            Symbols.push_back(s);
+            if (follow) Follow(_board, empty.get(), s.get());
+            OnSpawn(*s);
+            return s;
         }
     }
     Symbols.push_back(s);
     if (!s->IsMark()) {
+        const bool follow = BoardKept();
         s->active = true;
+        if (follow) Follow(_board, nullptr, s.get());
         s->HandleOnToggle(true);
     }
     OnSpawn(*s);
@@ -251,9 +337,13 @@ SymbolPtr GameSlot::CloneMark(const Symbol& origin) {
 }
 
 void GameSlot::ReplaceInSlot(Symbol& newSymbol, const Symbol& oldSymbol) {
+    // The usual case, the newest symbol coming into play, is followed without a new look.
+    const bool follow =
+        BoardKept() && !newSymbol.active && !Symbols.empty() && Symbols.back().get() == &newSymbol;
     newSymbol.x = oldSymbol.x;
     newSymbol.y = oldSymbol.y;
     newSymbol.active = true;
+    if (follow) Follow(_board, nullptr, &newSymbol);
 }
 
 void GameSlot::Remove(int id, bool isConsume, const SymbolPtr& replacement) {
@@ -282,7 +372,9 @@ void GameSlot::Remove(int id, bool isConsume, const SymbolPtr& replacement) {
         Removed.push_back(s);
         OnRemove(*s);
     }
-    std::erase(Symbols, s);
+    const bool follow = BoardKept();
+    Symbols.Erase(s);
+    if (follow) Follow(_board, s.get(), nullptr);
     if (!s->isClone) GameDeck::Instance().PushSymbol(s->DataID);
 }
 
@@ -336,7 +428,7 @@ void GameSlot::SpawnSymbol(Wish& w) {
     AddSymbol(w.spawnPrototype, w.target, true);
 }
 
-void GameSlot::SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w) {
+void GameSlot::SaveArray(const char* name, const SymbolList& list, JsonStreamWriter& w) {
     // Each element as Symbol::SavedElement keeps it: only symbols that changed are rendered.
     JsonTextWriter& js = w.Js();
     js.WritePropertyName(name);
@@ -368,7 +460,9 @@ void GameSlot::OnSave(JsonStreamWriter& w) {
 }
 
 void GameSlot::OnLoad(JsonStreamReader& r) {
-    LoadArray("symbol", Symbols, r);
+    SymbolList inPlay;
+    LoadArray("symbol", inPlay, r);
+    Symbols = std::move(inPlay);
     LoadArray("consume", Consumed, r);
     LoadArray("removed", Removed, r);
     LoadArray("replace", _replaced, r);

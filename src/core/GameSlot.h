@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/BoardList.h"
+#include "core/BoardView.h"
 #include "core/SavedSymbolList.h"
 #include "core/Symbol.h"
 #include "core/SymbolRefs.h"
@@ -15,6 +19,9 @@ class INeighborFinder {
   public:
     virtual ~INeighborFinder() = default;
     virtual bool IsNeighbor(Symbol& s, int x0, int y0) = 0;
+    // False when it makes no symbol a neighbour right now, whatever it is asked about: the
+    // board then leaves it out of its queries.
+    virtual bool Widening() { return true; }
 };
 
 // Vetoes the consumption of a symbol.
@@ -36,12 +43,14 @@ class GameSlot : public IJsonSerializer {
     static GameSlot* InstancePtr() { return _instance; }
     static void SetInstance(GameSlot* slot) { _instance = slot; }
 
-    SymbolList Symbols;
+    BoardList Symbols;
     SymbolList Consumed;
     SymbolList Removed;
 
     // Registrations are held weakly: a symbol dropped from every list stops answering.
     void AddFinder(const std::shared_ptr<INeighborFinder>& f) { _finders.push_back(f); }
+    // True while no finder widens who is whose neighbour: then being neighbours is mutual.
+    bool NeighborsAreMutual() const;
     void AddConsumeDefender(const std::shared_ptr<IConsumeDefender>& d) { _defender.push_back(d); }
 
     void Init();
@@ -66,11 +75,18 @@ class GameSlot : public IJsonSerializer {
     SymbolList GetMarksInSlot() const;
     // The same marks without owning copies, for the rules' own queries during a spin.
     SymbolRefs MarksInSlot() const;
+    // True while s is listed and active.
+    bool InPlay(const Symbol& s) const;
     SymbolRefs GetNearSlots(int x, int y) const;
     // The neighbours of the cell whose id `deck` lists, in board order; all of them when the
     // deck is null.
     SymbolRefs GetNearSlotsIn(int x, int y, const std::vector<int>* deck) const;
-    SymbolList SymbolsSnapshot() const { return Symbols; }
+    // The marks in play of the ids in deck (all of them when null), or of one prototype.
+    SymbolRefs MarksInSlotIn(const std::vector<int>* deck) const;
+    SymbolRefs MarksInSlotOf(int pid) const;
+    // The ordinary marks in play (ids above 1000) counted by id, in order of first appearance.
+    const std::vector<std::pair<int, int>>& OrdinaryMarkCounts() const;
+    SymbolList SymbolsSnapshot() const { return Symbols.Items(); }
     const SymbolList& Replaced() const { return _replaced; }
     int SlotSize() const { return _slotSize; }
 
@@ -91,7 +107,7 @@ class GameSlot : public IJsonSerializer {
     void ConsumSymbol(Wish& w);
     void ReplaceSymbol(Wish& w);
     void SpawnSymbol(Wish& w);
-    void SaveArray(const char* name, SymbolList& list, JsonStreamWriter& w);
+    void SaveArray(const char* name, const SymbolList& list, JsonStreamWriter& w);
     void LoadArray(const char* name, SymbolList& list, JsonStreamReader& r);
     // The player may reach a symbol that left the board (the package panel): its kept text
     // would no longer be its state.
@@ -104,7 +120,12 @@ class GameSlot : public IJsonSerializer {
     // Lets go of a symbol that left every list; an empty mark goes back to the deck for reuse.
     void Drop(SymbolPtr& s);
 
+    // True while the view is that of the board as it stands.
+    bool BoardKept() const { return _board.epoch == BoardEpoch; }
+    const BoardView& Board() const;
+
     static inline GameSlot* _instance = nullptr;
+    mutable BoardView _board;
     SymbolList _replaced;
     int _slotSize = 20;
     std::vector<std::weak_ptr<INeighborFinder>> _finders;

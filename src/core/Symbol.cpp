@@ -18,13 +18,14 @@ void Symbol::Init(int id, SymbolPrototypePtr p) {
     DataID = p->id;
     P = std::move(p);
     Type = P->type;
+    if (active) ++BoardEpoch;  // the board keeps the type and hooks of what is in play
     OnInit(id, *P);
 }
 
 void Symbol::PersistFields(PersistFieldList& fields) {
-    fields.Bool("active", active);
-    fields.Int("x", x);
-    fields.Int("y", y);
+    fields.Bool("active", active.Raw());
+    fields.Int("x", x.Raw());
+    fields.Int("y", y.Raw());
     fields.Bool("isClone", isClone);
 }
 
@@ -37,6 +38,7 @@ void Symbol::OnSave(JsonStreamWriter& w) {
 }
 
 void Symbol::OnLoad(JsonStreamReader& r) {
+    ++BoardEpoch;  // the fields below are read past their counting
     ReadFieldMap(r, "map", SavedFields());
 }
 
@@ -64,9 +66,10 @@ void Symbol::ResetForReuse() {
     DataID = 0;
     Type = SymbolType::Mark;
     P.reset();
-    active = false;
-    x = 0;
-    y = 0;
+    // No list holds it any more, so the board has nothing to follow.
+    active.Raw() = false;
+    x.Raw() = 0;
+    y.Raw() = 0;
     isClone = false;
 }
 
@@ -211,59 +214,28 @@ bool Symbol::MakeReplaceWish(int target, const std::vector<int>& deck,
     return proto != 0 && MakeReplaceWish(target, proto, depend);
 }
 
-namespace {
-bool InDeck(const std::vector<int>& deck, int id) {
-    for (int d : deck)
-        if (d == id) return true;
-    return false;
-}
-}  // namespace
-
 SymbolRefs Symbol::GetNeighborsInDeck(int deckid) const {
     const std::vector<int>* deck = deckid == 0 ? nullptr : &DeckTable::Get(deckid);
     return GameSlot::Instance().GetNearSlotsIn(x, y, deck);
 }
 
 SymbolRefs Symbol::GetSlotMarkInDeck(int deckid) const {
-    const auto& deck = DeckTable::Get(deckid);
-    SymbolRefs out = GameSlot::Instance().MarksInSlot();
-    out.Filter([&deck](const Symbol& s) { return InDeck(deck, s.DataID); });
-    return out;
+    return GameSlot::Instance().MarksInSlotIn(&DeckTable::Get(deckid));
 }
 
 SymbolRefs Symbol::GetSlotMarkByPrototype(int pid) const {
-    SymbolRefs out = GameSlot::Instance().MarksInSlot();
-    out.Filter([pid](const Symbol& s) { return s.DataID == pid; });
-    return out;
+    return GameSlot::Instance().MarksInSlotOf(pid);
 }
-
-namespace {
-std::vector<std::pair<int, int>> CountOrdinaryMarks() {
-    std::vector<std::pair<int, int>> counts;  // id -> count, a handful of ids
-    for (Symbol* s : GameSlot::Instance().MarksInSlot()) {
-        if (s->DataID <= 1000) continue;
-        bool found = false;
-        for (auto& [id, n] : counts)
-            if (id == s->DataID) {
-                ++n;
-                found = true;
-                break;
-            }
-        if (!found) counts.emplace_back(s->DataID, 1);
-    }
-    return counts;
-}
-}  // namespace
 
 int Symbol::GetMaxMarkCount() const {
     int best = 0;
-    for (auto& [id, n] : CountOrdinaryMarks()) best = std::max(best, n);
+    for (const auto& [id, n] : GameSlot::Instance().OrdinaryMarkCounts()) best = std::max(best, n);
     return best;
 }
 
 int Symbol::GetNoSoloMarkCount() const {
     int total = 0;
-    for (auto& [id, n] : CountOrdinaryMarks())
+    for (const auto& [id, n] : GameSlot::Instance().OrdinaryMarkCounts())
         if (n > 1) ++total;
     return total;
 }

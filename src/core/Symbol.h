@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/BoardPlace.h"
 #include "core/CellView.h"
 #include "core/SymbolPrototype.h"
 #include "core/SymbolRefs.h"
@@ -51,10 +52,16 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     int DataID = 0;
     SymbolType Type = SymbolType::Mark;
     SymbolPrototypePtr P;
-    bool active = false;
-    int x = 0;
-    int y = 0;
+    BoardPlace<bool> active = false;
+    BoardPlace<int> x = 0;
+    BoardPlace<int> y = 0;
     bool isClone = false;
+    // Where the board's view last listed this symbol (GameSlot's own bookkeeping, never saved):
+    // lets it take a symbol out of the view without a search.
+    struct ViewPlace {
+        int32_t inPlay = -1;
+        int32_t mark = -1;
+    } viewPlace;
 
     Symbol();
     ~Symbol() override;
@@ -146,7 +153,10 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     uint32_t Hooks() const { return _hooks; }
     bool Answers(Hook h) const { return (_hooks & h) != 0; }
     // Set by the deck when it builds an instance of a known class; until then every hook counts.
-    void SetClassHooks(uint32_t hooks) { _hooks = hooks; }
+    void SetClassHooks(uint32_t hooks) {
+        _hooks = hooks;
+        if (active) ++BoardEpoch;  // the board keeps the hooks of what is in play
+    }
 
   private:
     int RowAnim() const;
@@ -192,6 +202,7 @@ T* Symbol::AddComponent() {
     raw->Init(this);
     _components.push_back(std::move(c));
     _hooks |= HooksOf<T>();
+    if (active) ++BoardEpoch;
     return raw;
 }
 

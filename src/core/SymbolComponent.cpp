@@ -29,9 +29,8 @@ void SpawnRandomCmp::ScaleSpawnWeight(const std::vector<double>& scale) {
 SymbolRefs NeighborFinderCmp::GetNeighbors() const {
     auto& slot = GameSlot::Instance();
     if (!FindAll) return slot.GetNearSlots(SymbolObject->x, SymbolObject->y);
-    SymbolRefs all;
-    for (const auto& s : slot.Symbols)
-        if (s->active && s->IsMark() && s.get() != SymbolObject) all.push_back(s.get());
+    SymbolRefs all = slot.MarksInSlot();
+    all.Filter([this](const Symbol& s) { return &s != SymbolObject; });
     return all;
 }
 

@@ -156,6 +156,7 @@ void GameTables::LoadTables(const Sources& sources) {
         }
     }
     _tbs = std::move(loaded);
+    Changed();
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,7 +35,10 @@ class GameTables {
     // load order; absent tables are simply not loaded, unknown names are an error.
     // Replaces everything loaded before, like LoadFromDirectory.
     void LoadFromStrings(const std::map<std::string, std::string>& texts);
-    void Clear() { _tbs.clear(); }
+    void Clear() {
+        _tbs.clear();
+        Changed();
+    }
     bool IsLoaded() const { return !_tbs.empty(); }
 
     // The loaded table of class T, or nullptr. The pointer stays valid until the
@@ -42,15 +46,22 @@ class GameTables {
     template <class T>
     const T* GetTable() const {
         static_assert(std::is_base_of_v<DataTable, T>);
-        // Within one binary a type's name is one string: comparing pointers first spares the
-        // string comparison a type_index makes with every other table (rules ask every spin).
-        const char* name = typeid(T).name();
-        for (const auto& [type, table] : _tbs)
-            if (type.name() == name) return static_cast<const T*>(table.get());
+        // Rules ask for their tables many times a spin: the answer is kept per table class
+        // until the tables next change.
+        thread_local struct {
+            const GameTables* owner = nullptr;
+            uint64_t generation = 0;
+            const T* table = nullptr;
+        } kept;
+        if (kept.owner == this && kept.generation == _generation) return kept.table;
+        const T* found = nullptr;
         for (const auto& [type, table] : _tbs) {
-            if (type == std::type_index(typeid(T))) return static_cast<const T*>(table.get());
+            if (type != std::type_index(typeid(T))) continue;
+            found = static_cast<const T*>(table.get());
+            break;
         }
-        return nullptr;
+        kept = {this, _generation, found};
+        return found;
     }
 
   private:
@@ -63,8 +74,14 @@ class GameTables {
     static void Load(Registry& into, const std::string& file, const std::string& text,
                      bool asJsonData);
 
+    // Every change of the registry takes a number never used before, so a kept answer
+    // cannot outlive it (not even across instances).
+    void Changed() { _generation = ++_generations; }
+
     // Insertion order is the load order; OnLoad runs in it.
     Registry _tbs;
+    static inline uint64_t _generations = 0;
+    uint64_t _generation = ++_generations;
     bool _initialised = false;
 };
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Extensions.h"
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"
+#include "engine/Random.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -16,15 +16,20 @@ void S1061::OnSpinWish() {
 void S1061::OnConsumed(Symbol& s) {
     if (s.InstID != InstID) return;
     auto& consumed = GameSlot::Instance().Consumed;
+    const auto revivable = [this](const SymbolPtr& e) {
+        return e->IsMark() && e->DataID != DataID;
+    };
     for (int i = 0; i < cc<C>()->count; ++i) {
-        SymbolList revivable;
-        for (const auto& e : consumed)
-            if (e->IsMark() && e->DataID != DataID) revivable.push_back(e);
-        auto pick = Extensions::Random(revivable);
-        if (!pick) continue;
+        // Drawn by position among the revivable ones, without copying them out of a long list.
+        const auto n = std::count_if(consumed.begin(), consumed.end(), revivable);
+        if (n == 0) continue;
+        auto k = EngineRandom::Instance().Range(0, static_cast<int>(n));
+        auto pick = std::find_if(consumed.begin(), consumed.end(),
+                                 [&](const SymbolPtr& e) { return revivable(e) && k-- == 0; });
+        const int pid = (*pick)->DataID;
         // Taken out of the list, so it comes back once only.
         consumed.erase(std::find(consumed.begin(), consumed.end(), *pick));
-        MakeSpawnWish(GameDeck::Instance().NewSymbolId(), (*pick)->DataID);
+        MakeSpawnWish(GameDeck::Instance().NewSymbolId(), pid);
     }
 }
 

@@ -31,8 +31,8 @@ void S1101::OnSpin() {
     MakeProductionWish(Product(), false);
     const auto [dx, dy] = Current().dir;
     // Marks only: items carry no cell, and their unset position must not catch the arrow.
-    for (const auto& s : GameSlot::Instance().Symbols) {
-        if (!s->active || !s->IsMark() || s->x != x + dx || s->y != y + dy) continue;
+    for (Symbol* s : GameSlot::Instance().MarksInSlot()) {
+        if (s->x != x + dx || s->y != y + dy) continue;
         MakeCoinMultWish(s->InstID, cc<C>()->mult);
         break;
     }

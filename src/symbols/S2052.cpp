@@ -13,13 +13,16 @@ void S2052::OnInit(int id, SymbolPrototype& p) {
     GameSlot::Instance().AddFinder(std::dynamic_pointer_cast<INeighborFinder>(shared_from_this()));
 }
 
-bool S2052::IsNeighbor(Symbol& s, int x0, int y0) {
+bool S2052::Widening() {
     const int turn = cc<C>()->turn;
     // A period of 0 or less is a data fault: never on, rather than a division by zero.
-    if (x0 != 0 || !active || turn <= 0 || _turn % turn != 0) return false;
+    if (!active || turn <= 0 || _turn % turn != 0) return false;
     // A consumed or removed item keeps its flags; only one still on the board takes part.
-    const auto& symbols = GameSlot::Instance().Symbols;
-    return std::ranges::any_of(symbols, [this](const SymbolPtr& o) { return o.get() == this; });
+    return GameSlot::Instance().InPlay(*this);
+}
+
+bool S2052::IsNeighbor(Symbol& s, int x0, int y0) {
+    return x0 == 0 && Widening();
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -19,6 +19,7 @@ class S2052 : public Symbol, public INeighborFinder {
     void OnInit(int id, SymbolPrototype& p) override;
     void OnTurnBegin() override { _turn += 1; }
     bool IsNeighbor(Symbol& s, int x0, int y0) override;
+    bool Widening() override;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -16,8 +16,7 @@ bool S2054::IsForbidden(Symbol& s) {
     const auto& ids = DeckTable::Get(cc<C>()->deck);
     if (std::ranges::find(ids, s.DataID) == ids.end()) return false;
     // A consumed or removed item keeps its flags; only one still on the board protects.
-    const auto& symbols = GameSlot::Instance().Symbols;
-    return std::ranges::any_of(symbols, [this](const SymbolPtr& o) { return o.get() == this; });
+    return GameSlot::Instance().InPlay(*this);
 }
 
 }  // namespace com::ostrune::fennicrest

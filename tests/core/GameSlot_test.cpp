@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/CoreTestSupport.h"
@@ -188,6 +190,65 @@ INSTANTIATE_TEST_SUITE_P(Cells, SlotNeighbours,
                              return "x" + std::to_string(info.param.x) + "y" +
                                     std::to_string(info.param.y);
                          });
+
+// The board keeps what stands where between changes; whatever changes a place, directly or
+// through the list, the next query must answer as a walk of the whole list would.
+TEST_F(GameSlotTest, BoardQueriesFollowEveryChangeOfPlace) {
+    Start();
+    AddProbes(24);
+    Slot().Spin();
+    const auto walk = [this](int x, int y) {
+        std::vector<Symbol*> out;
+        for (const auto& s : std::as_const(Slot().Symbols))
+            if (s->active && s->IsMark() && !(s->x == x && s->y == y) && std::abs(s->x - x) <= 1 &&
+                std::abs(s->y - y) <= 1)
+                out.push_back(s.get());
+        return out;
+    };
+    const auto answer = [this](int x, int y) {
+        SymbolRefs near = Slot().GetNearSlots(x, y);
+        return std::vector<Symbol*>(near.begin(), near.end());
+    };
+    std::mt19937 rng(5);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 400; ++step) {
+        const BoardList& list = Slot().Symbols;
+        Symbol& s = *list[static_cast<size_t>(pick(static_cast<int>(list.size())))];
+        switch (pick(8)) {
+            case 0:
+                s.x = pick(7) - 1;
+                break;  // may leave the cells, or share one
+            case 1:
+                s.y = pick(6) - 1;
+                break;
+            case 2:
+                s.active = !s.active;
+                break;
+            case 3:
+                Slot().Symbols.push_back(Slot().Symbols[0]);
+                break;  // listed twice
+            case 4:
+                Slot().Symbols.erase(std::as_const(Slot().Symbols).begin());
+                break;
+            case 5:
+                Slot().AddSymbol(kProbeMark, 0, true);
+                break;
+            case 6:
+                Slot().Remove(s.InstID, true, nullptr);
+                break;  // an empty mark takes a consumed one's cell
+            case 7:
+                Slot().Remove(s.InstID, false, Slot().AddSymbol(kProbeMark, 0, false));
+                break;
+        }
+        const int x = pick(7) - 1;
+        const int y = pick(6) - 1;
+        ASSERT_EQ(answer(x, y), walk(x, y)) << "step " << step << " at " << x << "," << y;
+        SymbolRefs marks = Slot().MarksInSlot();
+        size_t active = 0;
+        for (const auto& m : std::as_const(Slot().Symbols)) active += m->active && m->IsMark();
+        ASSERT_EQ(marks.size(), active) << "step " << step;
+    }
+}
 
 // Makes one symbol a neighbour of every cell, and notes what it was asked.
 class OneSymbolFinder : public INeighborFinder {

@@ -126,12 +126,23 @@ TEST_F(GameTablesTest, RowsWriteBackToTheSameJson) {
 }
 
 TEST_F(GameTablesTest, ReloadReplacesEverything) {
+    ASSERT_NE(tables.GetTable<LevelTable>(), nullptr);  // asked before, as the rules do
+    ASSERT_EQ(tables.GetTable<DeckTable>()->Elements(3).size(), 3u);
     auto texts = SmallTables();
     texts.erase("level");
     texts["deck"] = TableText({{{"id", 3}, {"elements", "7"}}});
     tables.LoadFromStrings(texts);
     EXPECT_EQ(tables.GetTable<LevelTable>(), nullptr);
     EXPECT_EQ(tables.GetTable<DeckTable>()->Elements(3), (std::vector<int>{7}));
+    tables.Clear();
+    EXPECT_EQ(tables.GetTable<DeckTable>(), nullptr);
+}
+
+TEST_F(GameTablesTest, EachRegistryAnswersWithItsOwnTables) {
+    GameTables other;
+    EXPECT_NE(tables.GetTable<DeckTable>(), nullptr);
+    EXPECT_EQ(other.GetTable<DeckTable>(), nullptr);
+    EXPECT_NE(tables.GetTable<DeckTable>(), nullptr);
 }
 
 TEST_F(GameTablesTest, FailedLoadKeepsThePreviousTables) {

@@ -2,10 +2,12 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameSlot.h"
 #include "support/BoardFixture.h"
+#include "symbols/S2060.h"
 #include "symbols/SymbolTestSupport.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -48,7 +50,8 @@ class ItemProducers : public BoardFixture, public ::testing::WithParamInterface<
             .Symbol(2107, "s2007", 5, Json{{"count", 4}}, 2)
             .Symbol(2011, "s2011", 5, Json{{"count", 0}}, 2)
             .Symbol(2111, "s2011", 5, Json{{"count", 2}}, 2)
-            .Symbol(2019, "s2019", 5, nullptr, 2);
+            .Symbol(2019, "s2019", 5, nullptr, 2)
+            .Symbol(2060, "s2060", 0, Json{{"turn", 2}}, 2);
     }
 };
 
@@ -88,6 +91,46 @@ const ProducerCase kProducerCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ItemProducers, ItemProducers, ::testing::ValuesIn(kProducerCases),
                          [](const auto& info) { return info.param.name; });
+
+// The group of S2007 is measured once for a board that stands still; these show that each
+// item still answers for its own count and for the board as it stands when asked again.
+using GroupProducer = ItemProducers;
+
+TEST_F(GroupProducer, S2007AnswersEachItemForItsOwnCountOnTheSameBoard) {
+    SpinScenario::Setup setup = Board(Fill(1004, 3));
+    setup.items = {2007, 2107};
+    Begin(setup);
+    Spin();
+    EXPECT_EQ(CoinsOf(Item(0)), 5);
+    EXPECT_EQ(CoinsOf(Item(1)), 0);
+}
+
+TEST_F(GroupProducer, S2007AnswersForTheBoardAsItStandsWhenAskedAgain) {
+    SpinScenario::Setup setup = Board(Fill(1004, 3));
+    setup.items = {2007};
+    Begin(setup);
+    Spin();
+    ASSERT_EQ(CoinsOf(Item(0)), 5);
+    Mark(2)->x = 4;  // the group of three is split, nothing else moves
+    Mark(2)->y = 3;
+    Resolve();
+    EXPECT_EQ(CoinsOf(Item(0)), 0);
+}
+
+TEST_F(GroupProducer, S2007FollowsAFinderThatWidensOnItsTurnWhileTheBoardStandsStill) {
+    SpinScenario::Setup setup = Board({{0, 0, 1004}, {2, 2, 1004}, {4, 3, 1004}});
+    setup.items = {2007, 2060};
+    Begin(setup);
+    auto& finder = dynamic_cast<S2060&>(*Item(1));
+    Spin();
+    const std::pair<int, double> turns[] = {{1, 0}, {2, 5}, {3, 0}, {4, 5}};
+    for (const auto& [turn, coins] : turns) {
+        finder._turn = turn - 1;  // the spin counts its own turn first
+        // On even turns every mark is everyone's neighbour, and the three join.
+        Resolve();
+        EXPECT_EQ(CoinsOf(Item(0)), coins) << "turn " << turn;
+    }
+}
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing

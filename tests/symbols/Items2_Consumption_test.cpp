@@ -129,7 +129,7 @@ TEST_F(Items2Consumption, CountersSurviveSaveAndRestore) {
     EXPECT_EQ(dynamic_cast<S2056&>(*grower)._consumed, 7);
     EXPECT_EQ(dynamic_cast<S2056&>(*grower)._coin, 4);
     // The restored grower goes on producing what it had grown to.
-    std::replace(Slot().Symbols.begin(), Slot().Symbols.end(), Item(1), grower);
+    Slot().Symbols.Replace(Item(1), grower);
     Spin();
     EXPECT_EQ(CoinsOf(grower), 4);
 }

@@ -119,7 +119,7 @@ TEST_F(Items2Dealer, S2053TurnCounterSurvivesSaveAndRestore) {
     Spin();
     SymbolPtr restored = SaveAndRestore(Item(0));
     EXPECT_EQ(dynamic_cast<S2053&>(*restored)._turn, 2);
-    std::replace(Slot().Symbols.begin(), Slot().Symbols.end(), Item(0), restored);
+    Slot().Symbols.Replace(Item(0), restored);
     Spin();
     EXPECT_EQ(Controller().TokenRemove, 1);
 }

@@ -106,7 +106,7 @@ TEST_P(Items2FinderSaved, TurnCounterSurvivesSaveAndRestore) {
     Spin();
     SymbolPtr restored = SaveAndRestore(Item(0));
     // The restored instance takes the original's place, as in a loaded run.
-    std::replace(Slot().Symbols.begin(), Slot().Symbols.end(), Item(0), restored);
+    Slot().Symbols.Replace(Item(0), restored);
     Spin();
     EXPECT_EQ(ColumnZero(), 11);  // its second turn
     Spin();

@@ -66,7 +66,7 @@ TEST_F(Items2Use, S2044BankSurvivesSaveAndRestore) {
     Begin(Play({2044}, {}));
     for (int i = 0; i < 3; ++i) Spin();
     SymbolPtr restored = SaveAndRestore(Item(0));
-    std::replace(Slot().Symbols.begin(), Slot().Symbols.end(), Item(0), restored);
+    Slot().Symbols.Replace(Item(0), restored);
     EXPECT_EQ(PaidByUse(restored), 30);
 }
 

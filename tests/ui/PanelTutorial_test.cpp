@@ -146,8 +146,8 @@ class PanelTutorialTest : public ::testing::Test {
         return 0;
     }
     static void RemoveAll(int dataId) {
-        std::erase_if(GameSlot::Instance().Symbols,
-                      [dataId](const SymbolPtr& s) { return s->DataID == dataId; });
+        GameSlot::Instance().Symbols.EraseIf(
+            [dataId](const SymbolPtr& s) { return s->DataID == dataId; });
     }
 
     // From the start of a first run to page 3 with the egg's pick button under the pointer.
