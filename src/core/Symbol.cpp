@@ -134,36 +134,35 @@ void Symbol::MakeProductionWish(int coin, bool anim) {
 
 void Symbol::MakeCoinAddWish(int source, int target, int coin, bool anim) {
     auto& list = WishList::Instance();
-    if (Wish* w = list.Find(WishType::CoinAdd, source, target)) {
+    auto [w, isNew] = list.FindOrEmplace(WishType::CoinAdd, source, target);
+    if (!isNew) {
         if (coin > w->coinAdd) {
             w->coinAdd = coin;
             list.IsDirty = true;
         }
         return;
     }
-    Wish* w = list.Emplace(WishType::CoinAdd, source, target);
     w->coinAdd = coin;
     w->anim = anim ? RowAnim() : 0;
 }
 
 void Symbol::MakeCoinMultWish(int target, double scale) {
     auto& list = WishList::Instance();
-    if (Wish* w = list.Find(WishType::CoinMult, InstID, target)) {
+    auto [w, isNew] = list.FindOrEmplace(WishType::CoinMult, InstID, target);
+    if (!isNew) {
         if (!(scale <= w->coinMult)) {  // a NaN scale replaces too
             w->coinMult = scale;
             list.IsDirty = true;
         }
         return;
     }
-    Wish* w = list.Emplace(WishType::CoinMult, InstID, target);
     w->coinMult = scale;
     w->anim = RowAnim();
 }
 
 bool Symbol::AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend) {
-    auto& list = WishList::Instance();
-    if (list.Find(tp, InstID, target)) return false;
-    Wish* w = list.Emplace(tp, InstID, target);
+    auto [w, isNew] = WishList::Instance().FindOrEmplace(tp, InstID, target);
+    if (!isNew) return false;
     w->spawnPrototype = prototype;
     w->anim = anim ? RowAnim() : 0;
     w->depend = depend;

@@ -53,33 +53,59 @@ void WishList::Index(uint32_t position) {
     }
 }
 
-Wish* WishList::Add(std::unique_ptr<Wish> w) {
-    _wishes.push_back(std::move(w));
-    IsDirty = true;
+void WishList::IndexNewest(size_t freeSlot) {
     // At most half full, so that a probe ends soon.
     if (_slots.size() < 2 * _wishes.size())
         Rehash(std::max(kMinSlots, 4 * _wishes.size()));
+    else if (freeSlot < _slots.size())
+        _slots[freeSlot] = static_cast<uint32_t>(_wishes.size());
     else
         Index(static_cast<uint32_t>(_wishes.size() - 1));
+}
+
+Wish* WishList::Add(std::unique_ptr<Wish> w) {
+    _wishes.push_back(std::move(w));
+    IsDirty = true;
+    IndexNewest();
     return _wishes.back().get();
 }
 
-Wish* WishList::Emplace(WishType tp, int source, int target) {
-    if (_spare.empty()) return Add(std::make_unique<Wish>(tp, source, target));
-    std::unique_ptr<Wish> w = std::move(_spare.back());
-    _spare.pop_back();
-    *w = Wish(tp, source, target);
-    return Add(std::move(w));
+Wish* WishList::Append(WishType tp, int source, int target) {
+    if (_spare.empty()) {
+        _wishes.push_back(std::make_unique<Wish>(tp, source, target));
+    } else {
+        _wishes.push_back(std::move(_spare.back()));
+        _spare.pop_back();
+        *_wishes.back() = Wish(tp, source, target);
+    }
+    IsDirty = true;
+    return _wishes.back().get();
 }
 
-Wish* WishList::Find(WishType tp, int source, int target) const {
+Wish* WishList::Probe(WishType tp, int source, int target, size_t& freeSlot) const {
+    freeSlot = kNoSlot;
     if (_slots.empty()) return nullptr;
     const size_t mask = _slots.size() - 1;
-    for (size_t i = Hash(tp, source, target) & mask; _slots[i] != 0; i = (i + 1) & mask) {
+    size_t i = Hash(tp, source, target) & mask;
+    for (; _slots[i] != 0; i = (i + 1) & mask) {
         Wish* w = _wishes[_slots[i] - 1].get();
         if (w->source == source && w->target == target && w->type == tp) return w;
     }
+    freeSlot = i;
     return nullptr;
+}
+
+std::pair<Wish*, bool> WishList::FindOrEmplace(WishType tp, int source, int target) {
+    size_t freeSlot;
+    if (Wish* w = Probe(tp, source, target, freeSlot)) return {w, false};
+    Wish* w = Append(tp, source, target);
+    IndexNewest(freeSlot);  // the new wish takes the slot the probe ended on
+    return {w, true};
+}
+
+Wish* WishList::Find(WishType tp, int source, int target) const {
+    size_t freeSlot;
+    return Probe(tp, source, target, freeSlot);
 }
 
 bool WishList::TryModify(WishType tp, int source, int target, const WishModifer& modifier) {

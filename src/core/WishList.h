@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Wish.h"
@@ -19,10 +21,11 @@ class WishList {
     void Init();
     void Clear();
     Wish* Add(std::unique_ptr<Wish> w);
-    // A new pending wish of that key, built in a wish kept from an earlier spin when there is one.
-    Wish* Emplace(WishType tp, int source, int target);
     // The first wish with that type, source and target, whatever its state; null if none.
     Wish* Find(WishType tp, int source, int target) const;
+    // That first wish, or a new pending one when there is none (then second is true), built in
+    // a wish kept from an earlier spin when there is one: the usual raise, looked up once.
+    std::pair<Wish*, bool> FindOrEmplace(WishType tp, int source, int target);
     // Finds the first wish with that type, source and target, whatever its state, and runs
     // the modifier on it. Answers whether a wish was found.
     bool TryModify(WishType tp, int source, int target, const WishModifer& modifier);
@@ -38,7 +41,16 @@ class WishList {
     const std::vector<std::unique_ptr<Wish>>& Wishes() const { return _wishes; }
 
   private:
+    static constexpr size_t kNoSlot = ~size_t{0};
     static uint32_t Hash(WishType tp, int source, int target);
+    // The first wish of that key, or null and the free slot its probe ended on (kNoSlot when
+    // there is no index yet).
+    Wish* Probe(WishType tp, int source, int target, size_t& freeSlot) const;
+    // A new pending wish at the end of the list, not yet indexed.
+    Wish* Append(WishType tp, int source, int target);
+    // Indexes the newest wish, growing the index first when it is half full; freeSlot, when
+    // known, is the free slot that a probe for its key ended on.
+    void IndexNewest(size_t freeSlot = kNoSlot);
     // Enters the wish at that position unless an earlier wish holds its key.
     void Index(uint32_t position);
     void Rehash(size_t slots);

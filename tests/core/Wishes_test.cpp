@@ -182,6 +182,33 @@ TEST_F(WishMaking, ACarriedOutWishStillBlocksItsDuplicate) {
     EXPECT_EQ(Wishes().Wishes().size(), 1u);
 }
 
+TEST_F(WishMaking, EachKeyIsRaisedOnceWhileTheIndexGrowsAndAfterAClear) {
+    // Enough keys to grow the index several times; the list is cleared and raised again so
+    // that kept wishes are built in anew.
+    constexpr int kKeys = 300;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Wish*> raised;
+        for (int k = 0; k < kKeys; ++k) {
+            auto [w, isNew] = Wishes().FindOrEmplace(WishType::Consume, k % 7, k);
+            ASSERT_TRUE(isNew) << k;
+            EXPECT_EQ(w->state, WishState::Pending);
+            EXPECT_EQ(w->coinAdd, 0);
+            w->coinAdd = k + 1;
+            raised.push_back(w);
+        }
+        for (int k = 0; k < kKeys; ++k) {
+            auto [w, isNew] = Wishes().FindOrEmplace(WishType::Consume, k % 7, k);
+            EXPECT_FALSE(isNew) << k;
+            EXPECT_EQ(w, raised[k]);
+            EXPECT_EQ(Wishes().Find(WishType::Consume, k % 7, k), raised[k]);
+            EXPECT_EQ(Wishes().Find(WishType::Spawn, k % 7, k), nullptr);
+        }
+        ASSERT_EQ(Wishes().Wishes().size(), static_cast<size_t>(kKeys));
+        for (int k = 0; k < kKeys; ++k) EXPECT_EQ(Wishes().Wishes()[k]->coinAdd, k + 1);
+        Wishes().Clear();
+    }
+}
+
 // Spawns and replacements that draw their prototype from a deck or a whole type.
 class DeckDrawnWishes : public CoreBoard {
   protected:
