@@ -36,9 +36,6 @@ std::vector<RarityWeights> ThreeNeutralLists() {
     return {WeightScale::Parse({1, 1, 1, 1}), WeightScale::Parse({1, 1, 1, 1}),
             WeightScale::Parse({1, 1, 1, 1})};
 }
-bool Contains(const std::vector<int>& list, int id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
 }  // namespace
 
 void Dealer::Config::Init() {
@@ -119,10 +116,10 @@ void Dealer::BuildOptions(DealRequest& q) {
         candidates.clear();
         for (const auto& p : GameDeck::Instance().PrototypesOf(q.symbolType)) {
             if (p->type != q.symbolType || p->rarity != rarity->rarity || p->count <= 0) continue;
-            if (!Contains(unlocked, p->D->level)) continue;
-            if (q.includes && !Contains(*q.includes, p->id)) continue;
-            if (q.excludes && Contains(*q.excludes, p->id)) continue;
-            if (Contains(*q.options, p->id)) continue;
+            if (!Extensions::Contains(unlocked, p->D->level)) continue;
+            if (q.includes && !Extensions::Contains(*q.includes, p->id)) continue;
+            if (q.excludes && Extensions::Contains(*q.excludes, p->id)) continue;
+            if (Extensions::Contains(*q.options, p->id)) continue;
             candidates.push_back(p.get());
         }
         auto pick =

@@ -9,6 +9,11 @@
 
 namespace com::ostrune::fennicrest::Extensions {
 
+// Whether the id is listed: decks, unlocked levels and offers are short lists of ids.
+inline bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
 // A uniformly drawn element, or none for an empty list.
 template <class List>
 std::optional<typename List::value_type> Random(const List& list) {

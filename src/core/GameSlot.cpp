@@ -197,8 +197,7 @@ SymbolRefs GameSlot::MarksInSlot() const {
 SymbolRefs GameSlot::MarksInSlotIn(const std::vector<int>* deck) const {
     SymbolRefs out;
     for (const BoardMark& m : Board().marks)
-        if (m.s && (!deck || std::find(deck->begin(), deck->end(), m.s->DataID) != deck->end()))
-            out.push_back(m.s);
+        if (m.s && (!deck || Extensions::Contains(*deck, m.s->DataID))) out.push_back(m.s);
     return out;
 }
 
@@ -259,7 +258,7 @@ SymbolRefs GameSlot::GetNearSlotsIn(int x, int y, const std::vector<int>* deck) 
         if (f && f->Widening()) widening.push_back(f.get());
     }
     const auto wanted = [deck](const Symbol& s) {
-        return !deck || std::find(deck->begin(), deck->end(), s.DataID) != deck->end();
+        return !deck || Extensions::Contains(*deck, s.DataID);
     };
     // Around (x, y) but not on it; in 64 bits, as a cell read from an archive may be anywhere.
     const auto around = [x, y](const BoardMark& m) {
