@@ -1,6 +1,8 @@
 #include "core/BoardView.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "core/BoardList.h"
 #include "core/Symbol.h"
@@ -65,6 +67,42 @@ void BoardView::Forget(const Symbol* s) {
     }
     counted = false;
     counts.clear();
+}
+
+std::optional<size_t> BoardView::LargestKindGroup() const {
+    if (_listedTwice || _nearCells.empty()) return std::nullopt;
+    std::array<std::pair<int, uint64_t>, 64> kinds;  // the cells of each id, at most one a cell
+    size_t kindCount = 0;
+    uint64_t taken = 0;
+    for (const BoardMark& m : marks) {
+        if (!m.s) continue;
+        if (m.cell < 0) return std::nullopt;
+        const uint64_t bit = uint64_t{1} << m.cell;
+        if (taken & bit) return std::nullopt;
+        taken |= bit;
+        const int id = m.s->DataID;
+        if (id <= 1000) continue;
+        size_t k = 0;
+        while (k < kindCount && kinds[k].first != id) ++k;
+        if (k == kindCount) kinds[kindCount++] = {id, 0};
+        kinds[k].second |= bit;
+    }
+    size_t largest = 0;
+    for (size_t k = 0; k < kindCount; ++k) {
+        for (uint64_t left = kinds[k].second; left != 0;) {
+            uint64_t group = left & (~left + 1);
+            for (uint64_t frontier = group; frontier != 0;) {
+                const int cell = std::countr_zero(frontier);
+                frontier &= frontier - 1;
+                const uint64_t grown = _nearCells[cell] & left & ~group;
+                group |= grown;
+                frontier |= grown;
+            }
+            largest = std::max(largest, static_cast<size_t>(std::popcount(group)));
+            left &= ~group;
+        }
+    }
+    return largest;
 }
 
 uint64_t BoardView::NearCells(int x, int y) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ class BoardView {
     uint64_t NearCells(int x, int y) const;
     // True while s is in play here: it is found at the place it was last listed.
     bool Holds(const Symbol& s) const;
+    // The most ordinary marks of one kind linked through neighbouring cells, read from the
+    // cells' bits; none when some mark in play has no cell of its own (then walk the marks).
+    std::optional<size_t> LargestKindGroup() const;
 
   private:
     bool _listedTwice = false;  // some symbol is listed twice: no place can be trusted

@@ -226,6 +226,11 @@ const std::vector<std::pair<int, int>>& GameSlot::OrdinaryMarkCounts() const {
     return counts;
 }
 
+std::optional<size_t> GameSlot::LargestKindGroup() const {
+    if (!NeighborsAreMutual()) return std::nullopt;
+    return Board().LargestKindGroup();
+}
+
 bool GameSlot::InPlay(const Symbol& s) const {
     return Board().Holds(s);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,9 @@ class GameSlot : public IJsonSerializer {
     SymbolRefs MarksInSlotOf(int pid) const;
     // The ordinary marks in play (ids above 1000) counted by id, in order of first appearance.
     const std::vector<std::pair<int, int>>& OrdinaryMarkCounts() const;
+    // The most ordinary marks of one kind linked through neighbours, when the board can tell
+    // from its cells (being neighbours is mutual, every mark has a cell of its own).
+    std::optional<size_t> LargestKindGroup() const;
     SymbolList SymbolsSnapshot() const { return Symbols.Items(); }
     const SymbolList& Replaced() const { return _replaced; }
     int SlotSize() const { return _slotSize; }

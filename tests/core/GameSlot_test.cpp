@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -286,6 +289,85 @@ TEST_F(GameSlotTest, AFinderAnswersAboutTheCandidateAtItsOwnCell) {
     // Nor does it make an inner cell count it twice.
     EXPECT_EQ(Slot().GetNearSlots(3, 2).size(), 8u);
     EXPECT_EQ(Slot().GetNearSlots(1, 1).size(), 9u);
+}
+
+TEST_F(GameSlotTest, TheLargestKindGroupReadFromCellsIsTheOneAWalkFinds) {
+    Start();
+    AddProbes(10);
+    for (int i = 0; i < 10; ++i) Slot().AddSymbol(kPlainMark, 0, true);
+    Slot().Spin();
+    // Grown by hand from every ordinary mark through the eight cells around; none when some
+    // mark in play stands off the cells or shares one, where the cells cannot tell.
+    const auto walked = [this]() -> std::optional<size_t> {
+        std::vector<Symbol*> marks;
+        std::set<int> cells;
+        for (const auto& s : std::as_const(Slot().Symbols)) {
+            if (!s->active || !s->IsMark()) continue;
+            const bool onBoard =
+                s->x >= 0 && s->y >= 0 && s->x < GameSlot::Width && s->y < GameSlot::Height;
+            if (!onBoard || !cells.insert(CellOf(*s)).second) return std::nullopt;
+            if (s->DataID > 1000) marks.push_back(s.get());
+        }
+        size_t largest = 0;
+        for (Symbol* start : marks) {
+            std::vector<Symbol*> group{start};
+            for (size_t i = 0; i < group.size(); ++i)
+                for (Symbol* m : marks)
+                    if (m->DataID == start->DataID && std::abs(m->x - group[i]->x) <= 1 &&
+                        std::abs(m->y - group[i]->y) <= 1 &&
+                        std::find(group.begin(), group.end(), m) == group.end())
+                        group.push_back(m);
+            largest = std::max(largest, group.size());
+        }
+        return largest;
+    };
+    std::mt19937 rng(11);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::set<size_t> seen;
+    for (int step = 0; step < 600; ++step) {
+        const BoardList& list = Slot().Symbols;
+        Symbol& s = *list[static_cast<size_t>(pick(static_cast<int>(list.size())))];
+        switch (pick(6)) {
+            case 0:  // two marks trade cells: the board stays whole
+                if (Symbol& o = *list[static_cast<size_t>(pick(static_cast<int>(list.size())))];
+                    s.active && o.active) {
+                    const int x = s.x, y = s.y;
+                    s.x = o.x;
+                    s.y = o.y;
+                    o.x = x;
+                    o.y = y;
+                }
+                break;
+            case 1:
+                Slot().Remove(s.InstID, true, nullptr);  // an empty mark takes its cell
+                break;
+            case 2:
+                Slot().Remove(s.InstID, false,
+                              Slot().AddSymbol(pick(2) ? kProbeMark : kPlainMark, 0, false));
+                break;
+            case 3:
+                if (pick(8) == 0) s.x = pick(7) - 1;  // may leave the cells, or share one
+                break;
+            case 4:
+                if (pick(4) == 0) Slot().Spin();
+                break;
+            case 5:
+                if (pick(4) == 0) {
+                    Slot().AddSymbol(pick(2) ? kProbeMark : kPlainMark, 0, true);
+                    Slot().Spin();
+                }
+                break;
+        }
+        const std::optional<size_t> expected = walked();
+        ASSERT_EQ(Slot().LargestKindGroup(), expected) << "step " << step;
+        if (expected) seen.insert(*expected);
+    }
+    EXPECT_GE(seen.size(), 4u);  // groups of many sizes were met, not one answer throughout
+    // A finder that widens leaves the answer to a walk of the marks.
+    Slot().Spin();
+    auto finder = std::make_shared<OneSymbolFinder>();
+    Slot().AddFinder(finder);
+    EXPECT_EQ(Slot().LargestKindGroup(), std::nullopt);
 }
 
 // Leaving the board.
