@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Dealer.h"
+#include "core/Extensions.h"
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"
 #include "core/PlayScreens.h"
@@ -104,7 +105,7 @@ bool GameController::TryUnlockLevel(int currentLevel) {
         if (i + 1 >= levels.size()) return false;
         int next = levels[i + 1].id;
         auto& unlocked = ArchiveManager::Archive().unlockLevels;
-        if (std::find(unlocked.begin(), unlocked.end(), next) != unlocked.end()) return false;
+        if (Extensions::Contains(unlocked, next)) return false;
         unlocked.push_back(next);
         Screens().Analytics->OnUnlockLevel(std::to_string(next));
         return true;

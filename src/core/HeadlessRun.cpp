@@ -1,8 +1,8 @@
 #include "core/HeadlessRun.h"
 
-#include <algorithm>
 #include <stdexcept>
 
+#include "core/Extensions.h"
 #include "core/GameSession.h"
 #include "core/Tables.h"
 #include "data/LevelTable.h"
@@ -55,8 +55,7 @@ class ScoringScreens : public HeadlessScreens {
 void UnlockUpTo(int level) {
     auto& unlocked = ArchiveManager::Archive().unlockLevels;
     for (const auto& row : Table<LevelTable>().Table) {
-        if (std::find(unlocked.begin(), unlocked.end(), row.id) == unlocked.end())
-            unlocked.push_back(row.id);
+        if (!Extensions::Contains(unlocked, row.id)) unlocked.push_back(row.id);
         if (row.id == level) break;
     }
 }

@@ -1,7 +1,6 @@
 #include "symbols/S1079.h"
 
-#include <algorithm>
-
+#include "core/Extensions.h"
 #include "data/DeckTable.h"
 
 namespace com::ostrune::fennicrest {
@@ -16,7 +15,7 @@ void S1079::OnSpin() {
 void S1079::OnSpinWish() {
     MakeProductionWish(Product(), false);
     for (const auto& s : GetNeighborsInDeck(0)) {
-        if (std::find(Deck.begin(), Deck.end(), s->DataID) == Deck.end()) continue;
+        if (!Extensions::Contains(Deck, s->DataID)) continue;
         // Only a newly raised consume pays, so later passes of the spin add nothing twice.
         if (MakeConsumWish(s->InstID, true))
             MakeCoinAddWish(s->InstID, InstID, static_cast<int>(s->Product() * Mult), false);

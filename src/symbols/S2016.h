@@ -1,6 +1,5 @@
 #pragma once
-#include <algorithm>
-
+#include "core/Extensions.h"
 #include "core/Symbol.h"
 #include "data/DeckTable.h"
 
@@ -17,7 +16,7 @@ class S2016 : public Symbol {
 
     void OnConsumed(Symbol& s) override {
         const auto& deck = DeckTable::Get(cc<C>()->deck);
-        if (std::find(deck.begin(), deck.end(), s.DataID) != deck.end())
+        if (Extensions::Contains(deck, s.DataID))
             MakeCoinAddWish(s.InstID, InstID, Product(), true);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Extensions.h"
 #include "data/DeckTable.h"
 
 namespace com::ostrune::fennicrest {
@@ -19,8 +20,7 @@ void S2020::OnSpinWish() {
 void S2020::OnConsumed(Symbol& s) {
     const C* c = cc<C>();
     const auto& deck = DeckTable::Get(c->deck);
-    if (std::find(deck.begin(), deck.end(), s.DataID) != deck.end())
-        _coin = std::min(_coin + Product(), c->max);
+    if (Extensions::Contains(deck, s.DataID)) _coin = std::min(_coin + Product(), c->max);
 }
 
 }  // namespace com::ostrune::fennicrest

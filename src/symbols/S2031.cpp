@@ -1,7 +1,6 @@
 #include "symbols/S2031.h"
 
-#include <algorithm>
-
+#include "core/Extensions.h"
 #include "data/DeckTable.h"
 
 namespace com::ostrune::fennicrest {
@@ -14,8 +13,7 @@ void S2031::OnSpinWish() {
 void S2031::OnConsumed(Symbol& s) {
     const C* c = cc<C>();
     const auto& deck = DeckTable::Get(c->deck);
-    if (std::find(deck.begin(), deck.end(), s.DataID) != deck.end())
-        MakeCoinAddWish(s.InstID, InstID, c->add, true);
+    if (Extensions::Contains(deck, s.DataID)) MakeCoinAddWish(s.InstID, InstID, c->add, true);
 }
 
 }  // namespace com::ostrune::fennicrest
