@@ -56,15 +56,15 @@ void SpinScenario::MoveMarksToTheirCells() {
         return;
     }
     // One mark per cell: the cell index answers who sits where, and each swap keeps it so.
-    auto& slot = _session->Slot;
     const int width = GameSlot::Width, height = GameSlot::Height;
     for (size_t i = 0; i < _marks.size(); ++i) {
         const SymbolPtr& mark = _marks[i];
         if (!mark || !mark->active) continue;
-        auto it = std::find(slot.Symbols.begin(), slot.Symbols.end(), mark);
-        if (it == slot.Symbols.end()) continue;
-        const MarkAt& want = _setup.marks[i];
+        // Every mark of the board's list is in the index where it stands, so a mark the index
+        // does not hold there has left the board.
         const size_t from = static_cast<size_t>(mark->y) * width + mark->x;
+        if (_cells[from] != mark.get()) continue;
+        const MarkAt& want = _setup.marks[i];
         Symbol* other = nullptr;
         if (want.x >= 0 && want.x < width && want.y >= 0 && want.y < height) {
             other = _cells[static_cast<size_t>(want.y) * width + want.x];
