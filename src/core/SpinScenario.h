@@ -19,8 +19,8 @@ class SpinScenario {
     };
     struct Setup {
         int task = 101;
-        std::vector<MarkAt> marks;
-        std::vector<int> items;
+        std::vector<MarkAt> marks{};
+        std::vector<int> items{};
         int remove = 0;
         int reroll = 0;
     };

@@ -29,7 +29,7 @@ class Input {
         EventKind kind;
         Vec2 position;
         // Text and Compose: the UTF-8 text; Edit: the EditKey and whether shift is held.
-        std::string text;
+        std::string text{};
         int key = 0;
         bool shift = false;
     };

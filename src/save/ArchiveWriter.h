@@ -36,8 +36,9 @@ class ArchiveWriter {
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::shared_ptr<const std::string> _pending;
-    bool _busy = false;
-    bool _stop = false;
+    // The thread's state; a browser's writer has no thread and reads neither.
+    [[maybe_unused]] bool _busy = false;
+    [[maybe_unused]] bool _stop = false;
     int _written = 0;
     std::thread _thread;
 };

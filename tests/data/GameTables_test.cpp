@@ -192,11 +192,6 @@ Json SymbolRow(Json overrides) {
     return row;
 }
 
-std::string Without(Json row, const char* key) {
-    row.erase(key);
-    return TableText({TaskRow({{"id", 100}}), row});
-}
-
 class BrokenTableTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenTableTest, NamesTableRowAndField) {

@@ -95,7 +95,9 @@ TEST_P(ArchiveCorpus, PlaysWithoutCrashOrHangAndKeepsWhatItCan) {
         EXPECT_EQ(ar.unlockLevels, base.unlockLevels);
         EXPECT_EQ(ar.bookedSymbols.size(), base.bookedSymbols.size());
     }
-    if (StartsWith(name, "stats-reset-")) EXPECT_EQ(ar.levelTraceInfo.turn, 0);
+    if (StartsWith(name, "stats-reset-")) {
+        EXPECT_EQ(ar.levelTraceInfo.turn, 0);
+    }
     if (!StartsWith(name, "fresh-") && !StartsWith(name, "run-lost-")) {
         EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Loaded);
     } else {

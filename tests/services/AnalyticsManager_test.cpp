@@ -259,8 +259,12 @@ TEST(AnalyticsChannel, TheDesktopIsDevWithoutAskingTheChannelReader) {
         Platform::Pretend(c.phone);
         AnalyticsManager::ChannelReader = c.reader;
         EXPECT_EQ(AnalyticsManager::GetChannel(), c.channel);
-        if (!c.phone) EXPECT_EQ(asked, 0);
-        if (!c.logged.empty()) EXPECT_TRUE(log.Has(c.logged)) << log.Text();
+        if (!c.phone) {
+            EXPECT_EQ(asked, 0);
+        }
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Has(c.logged)) << log.Text();
+        }
     }
     AnalyticsManager::ChannelReader = nullptr;
     Platform::Pretend(std::nullopt);

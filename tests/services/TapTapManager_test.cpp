@@ -136,7 +136,9 @@ TEST_F(TapTapManagerTest, AFailedLoginIsACancelOrAnException) {
         sdk->LoginFails(c.code, "closed", c.fromSdk);
         EXPECT_EQ(logins, std::vector<LoginResult>{c.result});
         for (const auto& line : c.lines) EXPECT_TRUE(log.Has(line)) << line;
-        if (c.lines.empty()) EXPECT_FALSE(log.Has("encounter exception"));
+        if (c.lines.empty()) {
+            EXPECT_FALSE(log.Has("encounter exception"));
+        }
         EXPECT_FALSE(Manager().CurrentPlayer);
         EXPECT_TRUE(sdk->kitStarted.empty());
         TearDown();
@@ -185,7 +187,9 @@ TEST_F(TapTapManagerTest, TheRememberedLoginCheckAnswersOnce) {
         Check();
         EXPECT_EQ(checks, std::vector<bool>{c.valid});
         EXPECT_EQ(Manager().CurrentPlayer.has_value(), c.valid);
-        if (c.userError || c.authError) EXPECT_TRUE(log.Has("encounter exception:"));
+        if (c.userError || c.authError) {
+            EXPECT_TRUE(log.Has("encounter exception:"));
+        }
         EXPECT_TRUE(sdk->kitStarted.empty()) << "no anti-addiction check on this path";
         TearDown();
     }

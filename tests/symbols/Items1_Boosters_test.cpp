@@ -16,8 +16,8 @@ struct BoosterCase {
     std::string name;
     std::vector<int> items;
     std::vector<SpinScenario::MarkAt> marks;
-    std::vector<double> coins;                 // per listed mark
-    std::vector<std::pair<int, int>> onBoard;  // (id, count) after the spin
+    std::vector<double> coins;                   // per listed mark
+    std::vector<std::pair<int, int>> onBoard{};  // (id, count) after the spin
 };
 
 void PrintTo(const BoosterCase& c, std::ostream* os) {

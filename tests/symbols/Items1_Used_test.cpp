@@ -146,7 +146,9 @@ TEST_F(ItemUsed, S2033OnAFullBoardTheNewMarksWaitForTheNextSpin) {
     Use();
     EXPECT_EQ(CountOnBoard(1004), 2);
     for (const auto& s : Slot().Symbols)
-        if (s->DataID == 1004 || s->DataID == 1005) EXPECT_FALSE(s->active);
+        if (s->DataID == 1004 || s->DataID == 1005) {
+            EXPECT_FALSE(s->active);
+        }
 }
 
 }  // namespace

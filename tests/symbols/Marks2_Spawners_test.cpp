@@ -73,7 +73,9 @@ TEST_P(Marks2SpawnersTable, SpawnsOncePerSpinOnItsChance) {
         const bool present = CountOnBoard(c.id) == 1;
         Spin();
         // It produces in every spin it takes part in, its last one included.
-        if (present) EXPECT_EQ(CoinsOf(Mark(0)), 2) << "spin " << i + 1;
+        if (present) {
+            EXPECT_EQ(CoinsOf(Mark(0)), 2) << "spin " << i + 1;
+        }
     }
     for (const auto& [id, count] : c.onBoard) EXPECT_EQ(CountOnBoard(id), count) << "id " << id;
     EXPECT_EQ(OrdinaryMarks(), c.ordinaryMarks);
