@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
+#include "engine/ui/Contrast.h"
 #include "ui/EndlessSign.h"
 #include "ui/PanelCoin.h"
 #include "ui/PanelDetail.h"
@@ -27,10 +28,17 @@ bool ShowAnimation() {
     return PanelOption::ShowAnimation();
 }
 
+// The symbols' own label colours (red, green, blue) read poorly on the light tiles of the
+// symbol pictures; such a label gets a dark rim, on which it reads well.
+constexpr Color LightTile{1, 1, 1, 1};
+constexpr Color LabelRim{0.12f, 0.06f, 0.02f, 1};
+
 void ApplyLabel(UiNode* node, const CellLabel& label) {
     if (!node || !node->Text) return;
     node->Text->text = label.text;
     node->Text->color = label.color;
+    const bool faint = ContrastRatio(label.color, LightTile) < ReadableContrast;
+    node->Text->outline = faint ? LabelRim : Color{0, 0, 0, 0};
 }
 
 CellLabel LabelOf(UiNode* node) {

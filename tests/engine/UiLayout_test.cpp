@@ -24,7 +24,7 @@ TEST(UiLayout, ReadsEveryPartOfANode) {
               "children": [
                 {"name": "TL", "text": {"text": "3", "size": 20, "color": "#FF000080",
                                         "align": "left", "valign": "top", "wrap": true,
-                                        "bold": true}}]}]},
+                                        "bold": true, "outline": [0, 0, 0]}}]}]},
           {"name": "desc", "rich": {"markup": "<style=\"red\">hi</style>", "size": 28,
                                     "align": "right"}}]
     })");
@@ -63,6 +63,7 @@ TEST(UiLayout, ReadsEveryPartOfANode) {
     EXPECT_EQ(tl->Text->valign, TextVAlign::Top);
     EXPECT_TRUE(tl->Text->wrap);
     EXPECT_TRUE(tl->Text->bold);
+    EXPECT_EQ(tl->Text->outline, (Color{0, 0, 0, 1}));
 
     const UiNode* desc = root->Find("desc");
     EXPECT_EQ(desc->Rich->markup, "<style=\"red\">hi</style>");

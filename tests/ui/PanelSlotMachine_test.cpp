@@ -6,6 +6,7 @@
 
 #include "core/ValueCalculator.h"
 #include "core/WishList.h"
+#include "engine/ui/Contrast.h"
 #include "ui/PanelFixture.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -68,6 +69,25 @@ TEST_F(PanelSlotMachineTest, BindDrawsEveryCellWithItsWrapCopyAndTheCounters) {
         EXPECT_EQ(slot.transf->Button->HandlerCount(), 1u);
     UiNode* grid = Screen().Find("PanelSlotMachine/board/window/grid");
     EXPECT_EQ(grid->Children().size(), 20u) << "the pooled cells are reused";
+}
+
+TEST_F(PanelSlotMachineTest, CornerLabelsInTheSymbolsOwnColoursGetADarkRimTheyReadOn) {
+    // The lock counts down in red, which reads at under 4.5:1 on a light tile.
+    Begin({.task = 101, .marks = {{0, 0, GameSlot::LockID}}});
+    const SymbolPtr lock = Mark(0);
+    ASSERT_EQ(lock->DataID, GameSlot::LockID);
+    const UiText& count = *Cell(lock->InstID)->Find("icon/TL")->Text;
+    EXPECT_FALSE(count.text.empty());
+    EXPECT_EQ(count.color, Symbol::Red);
+    ASSERT_GT(count.outline.a, 0);
+    EXPECT_LT(ContrastRatio(count.color, Color{1, 1, 1, 1}), ReadableContrast);
+    for (Color own : {Symbol::Red, Symbol::Green, Symbol::Blue})
+        EXPECT_GE(ContrastRatio(own, count.outline), ReadableContrast);
+
+    // Labels in the layout's dark brown read on the tile by themselves.
+    const UiText& plain = *Cell(lock->InstID)->Find("icon/TR")->Text;
+    EXPECT_EQ(plain.outline.a, 0);
+    EXPECT_GE(ContrastRatio(plain.color, Color{1, 1, 1, 1}), ReadableContrast);
 }
 
 TEST_F(PanelSlotMachineTest, BindAlsoRedrawsTheItemBar) {

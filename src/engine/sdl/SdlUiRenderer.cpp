@@ -124,7 +124,9 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     if (node.TextInput && node.Text) {
         DrawTextInput(node, toWorld, bounds, a);
     } else if (node.Text && !node.Text->text.empty()) {
-        DrawLayout(node.Text->Layout(bounds, *_fonts), toWorld, a);
+        const TextLayout& layout = node.Text->Layout(bounds, *_fonts);
+        if (node.Text->outline.a > 0) DrawOutline(layout, node.Text->outline, toWorld, a);
+        DrawLayout(layout, toWorld, a);
     }
     if (node.Rich && !node.Rich->markup.empty()) {
         const TextLayout& layout = node.Rich->Layout(bounds, *_fonts);
@@ -312,22 +314,40 @@ void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& toWorld, const Loc
 }
 
 void SdlUiRenderer::DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha) {
+    for (const auto& run : layout.runs) DrawRun(run, run.color, toWorld, alpha);
+}
+
+void SdlUiRenderer::DrawOutline(const TextLayout& layout, Color rim, const Affine& toWorld,
+                                float alpha) {
+    // The glyphs again in the rim's colour, shifted to the eight sides by a twelfth of the size
+    // (at least a pixel): one cached piece serves the text and its rim.
     const float pixelScale = PixelScale(toWorld);
     if (pixelScale <= 0) return;
     for (const auto& run : layout.runs) {
-        const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * pixelScale)));
-        const auto& piece = _texts->Get(run.utf8, pixelSize, run.bold);
-        if (!piece.texture) {
-            // No font: a bar where the text would be, so the layout still shows.
-            Quad(nullptr, nullptr, toWorld,
-                 {run.x, run.top - run.lineHeight * 0.7f, run.width, run.lineHeight * 0.4f},
-                 run.color, alpha * 0.5f);
-            continue;
-        }
-        const float w = piece.w / pixelScale, h = piece.h / pixelScale;
-        const float top = run.top - (run.lineHeight - h) / 2;
-        Quad(piece.texture, nullptr, toWorld, {run.x, top - h, w, h}, run.color, alpha);
+        const float d = std::max(run.fontSize / 12, 1 / pixelScale);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    DrawRun(run, rim, toWorld * Affine{1, 0, 0, 1, dx * d, dy * d}, alpha);
     }
+}
+
+void SdlUiRenderer::DrawRun(const TextLayout::Run& run, Color color, const Affine& toWorld,
+                            float alpha) {
+    const float pixelScale = PixelScale(toWorld);
+    if (pixelScale <= 0) return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * pixelScale)));
+    const auto& piece = _texts->Get(run.utf8, pixelSize, run.bold);
+    if (!piece.texture) {
+        // No font: a bar where the text would be, so the layout still shows.
+        Quad(nullptr, nullptr, toWorld,
+             {run.x, run.top - run.lineHeight * 0.7f, run.width, run.lineHeight * 0.4f}, color,
+             alpha * 0.5f);
+        return;
+    }
+    const float w = piece.w / pixelScale, h = piece.h / pixelScale;
+    const float top = run.top - (run.lineHeight - h) / 2;
+    Quad(piece.texture, nullptr, toWorld, {run.x, top - h, w, h}, color, alpha);
 }
 
 void SdlUiRenderer::Quad(SDL_Texture* texture, const SDL_Rect* source, const Affine& m,

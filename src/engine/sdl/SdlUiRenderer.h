@@ -74,6 +74,8 @@ class SdlUiRenderer {
     void DrawPlaceholder(const std::string& sprite, const Affine& toWorld, const LocalRect& rect,
                          float alpha);
     void DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha);
+    void DrawOutline(const TextLayout& layout, Color rim, const Affine& toWorld, float alpha);
+    void DrawRun(const TextLayout::Run& run, Color color, const Affine& toWorld, float alpha);
     void DrawTextInput(UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
     void DrawLabel(std::string_view text, float fontSize, Color color, const Affine& toWorld,
                    const LocalRect& rect, float alpha);

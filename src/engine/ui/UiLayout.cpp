@@ -194,6 +194,8 @@ class Reader {
                 text.wrap = ReadBool(*it, path, key);
             else if (key == "bold")
                 text.bold = ReadBool(*it, path, key);
+            else if (key == "outline")
+                text.outline = ReadColor(*it, path, key);
             else
                 Fail(path, fmt::format("unknown key 'text.{}'", key));
         }

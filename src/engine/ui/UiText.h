@@ -17,6 +17,9 @@ struct UiText {
     bool wrap = false;
     TextVAlign valign = TextVAlign::Middle;
     bool bold = false;
+    // A rim of this colour around the glyphs, for a label that must read on light and dark
+    // grounds alike; none while transparent.
+    Color outline{0, 0, 0, 0};
 
     // The label laid out in its owner's local rect; recomputed only when an input changed.
     const TextLayout& Layout(const LocalRect& rect, const ITextMeasurer& measurer) const;
