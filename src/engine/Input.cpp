@@ -69,6 +69,9 @@ void Input::ProcessFrame(UiNode* root) {
             case EventKind::Edit:
                 TextFocus::Instance().Key(static_cast<EditKey>(e.key), e.shift);
                 break;
+            case EventKind::Wheel:
+                Wheel(root, e.key);
+                break;
         }
     }
     _processing.clear();
@@ -140,6 +143,18 @@ void Input::PointerUp(UiNode* root, Vec2 p) {
     if (!down || !root) return;
     // A click: released over the button it began on.
     if (FindButtonAt(*root, p) == down.get()) PressNode(*down);
+}
+
+void Input::Wheel(UiNode* root, int notches) {
+    // A held press owns the scroll view it drags.
+    if (!root || _held || notches == 0) return;
+    // The innermost scroll view under the pointer; a popup in front of one keeps the wheel.
+    for (UiNode* n = FindTargetAt(*root, _position); n; n = n->Parent()) {
+        if (n->Scroll) {
+            n->Scroll->Wheel(static_cast<float>(notches));
+            return;
+        }
+    }
 }
 
 void Input::SetSpaceTarget(UiNode* node) {

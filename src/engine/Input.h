@@ -23,12 +23,14 @@ class Input {
         Escape,
         Text,
         Compose,
-        Edit
+        Edit,
+        Wheel
     };
     struct Event {
         EventKind kind;
         Vec2 position;
-        // Text and Compose: the UTF-8 text; Edit: the EditKey and whether shift is held.
+        // Text and Compose: the UTF-8 text; Edit: the EditKey and whether shift is held;
+        // Wheel: the notches turned in `key`, positive towards the end of a list.
         std::string text{};
         int key = 0;
         bool shift = false;
@@ -80,6 +82,7 @@ class Input {
     void PointerDown(UiNode* root, Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(UiNode* root, Vec2 p);
+    void Wheel(UiNode* root, int notches);
     // Once the press strays far enough: hands the drag to the scroll view under it.
     void BeginDrag(Vec2 p);
 

@@ -260,6 +260,40 @@ TEST_F(ScrollTest, ButtonsOnPagesTapButDoNotPressWhenDragged) {
     EXPECT_EQ(_pager->Page(), 0);
 }
 
+TEST_F(ScrollTest, TheWheelMovesTheViewUnderThePointerWithinItsEnds) {
+    const Vec2 inList = CentreOf("list/content/row1");
+    _app.Wheel(inList, 2);
+    _app.Step();
+    EXPECT_FLOAT_EQ(_list->Offset(), 2 * UiScroll::WheelStep);
+    _app.Wheel(inList, 100);
+    _app.Step();
+    EXPECT_FLOAT_EQ(_list->Offset(), _list->MaxOffset());
+    _app.Wheel(inList, -100);
+    _app.Step();
+    EXPECT_FLOAT_EQ(_list->Offset(), 0);
+    EXPECT_TRUE(_rowPresses.empty());
+
+    // A paged view turns a page a turn, however far the wheel went.
+    _app.Wheel(CentreOf("pager"), 3);
+    _app.Step();
+    Rest(*_pager);
+    EXPECT_EQ(_pager->Page(), 1);
+    EXPECT_FLOAT_EQ(_pager->Offset(), PageSize.x);
+    _app.Wheel(CentreOf("pager"), -1);
+    _app.Step();
+    Rest(*_pager);
+    EXPECT_EQ(_pager->Page(), 0);
+
+    // Beside every view, or over a popup in front of one, the wheel moves nothing.
+    _app.Wheel({700, 1270}, 2);
+    _app.Step();
+    AddBox(_app.Current()->Root(), "popup", {0, 300}, ListSize).Image.emplace();
+    _app.Wheel(inList, 2);
+    _app.Step();
+    EXPECT_FLOAT_EQ(_list->Offset(), 0);
+    EXPECT_EQ(_pager->Page(), 0);
+}
+
 // A vertical list on each page of a horizontal pager: the drag goes to the view that moves
 // the way the pointer went.
 TEST(NestedScrollViews, TheDragGoesAlongItsDirection) {

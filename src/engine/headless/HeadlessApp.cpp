@@ -93,6 +93,11 @@ void HeadlessApp::PointerUp(Vec2 p) {
     Input::Instance().Queue({Input::EventKind::PointerUp, p});
 }
 
+void HeadlessApp::Wheel(Vec2 p, int notches) {
+    PointerMove(p);
+    Input::Instance().Queue({Input::EventKind::Wheel, {}, {}, notches});
+}
+
 void HeadlessApp::Tap(Vec2 p) {
     PointerDown(p);
     PointerUp(p);

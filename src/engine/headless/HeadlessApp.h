@@ -39,6 +39,9 @@ class HeadlessApp {
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
+    // The mouse wheel turned by `notches` (positive: towards the end of a list) with the pointer
+    // at `p`, applied at the next Step.
+    void Wheel(Vec2 p, int notches);
     // Down and up at one point, then one frame.
     void Tap(Vec2 p);
     // A drag from `from` to `to`: the press, then `frames` frames of even pointer moves, released

@@ -208,6 +208,14 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
                                                            : Input::EventKind::PointerUp,
                              w.FromWindow(e.button.x, e.button.y)});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                // SDL counts away from the player as positive; lists count towards their end.
+                const int notches =
+                    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+                if (notches != 0) input.Queue({Input::EventKind::Wheel, {}, {}, notches});
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 input.Queue({Input::EventKind::PointerMove, w.FromWindow(e.motion.x, e.motion.y)});

@@ -134,6 +134,14 @@ void UiScroll::SetOffset(float offset) {
     FollowOffset();
 }
 
+void UiScroll::Wheel(float notches) {
+    if (notches == 0 || Dragging()) return;
+    if (paged)
+        MoveToPage(_page + (notches > 0 ? 1 : -1), true);
+    else
+        SetOffset(_offset + notches * WheelStep);
+}
+
 void UiScroll::ApplyOffset() {
     UiNode* content = Content();
     if (!content) return;

@@ -28,6 +28,8 @@ class UiScroll {
     static constexpr double SnapSeconds = 0.3;
     // Pointer travel, in logical pixels, from which a press is a drag.
     static constexpr float DragThreshold = 10;
+    // How far a list moves for one notch of the mouse wheel, in logical pixels.
+    static constexpr float WheelStep = 80;
 
     Axis axis = Axis::Vertical;
     bool paged = false;
@@ -54,6 +56,10 @@ class UiScroll {
     void Prev() { MoveToPage(_page - 1, true); }
     // Distance between page centres in use (the setting, or the view's length).
     float PageStep() const;
+
+    // A turn of the mouse wheel by `notches` (positive: towards the end): a list moves by
+    // WheelStep a notch within its ends, a paged view goes on to the next or previous page.
+    void Wheel(float notches);
 
     // Offset of the content from its start along the axis (0 at the top or the first page).
     float Offset() const { return _offset; }
