@@ -48,8 +48,10 @@ void PanelItemBar::Bind() {
         if (icon) {
             icon->SetActive(true);
             if (icon->Image) icon->Image->sprite = GameAssets::SpriteName(id);
-            if (UiNode* lb = icon->Find("count"); lb && lb->Text)
+            if (UiNode* lb = icon->Find("count"); lb && lb->Text) {
                 lb->Text->text = count >= 2 ? std::to_string(count) : std::string();
+                lb->SetActive(count >= 2);  // its badge goes with the number
+            }
         }
         auto s = GameSlot::Instance().GetFirstInstance(id);
         if (UiNode* off = view.Find("icon/off")) off->SetActive(s && !s->active);

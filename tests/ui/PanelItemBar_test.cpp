@@ -28,7 +28,9 @@ TEST_F(PanelItemBarTest, ItemsAreGroupedByIdAndPaddedToSevenSlots) {
     EXPECT_EQ(Count(slots[0]), "3");
     EXPECT_EQ(slots[0]->Find("icon")->Image->sprite, "2101");
     EXPECT_EQ(slots[1]->Name, "3101");
+    EXPECT_TRUE(slots[0]->Find("icon/count")->Active());
     EXPECT_EQ(Count(slots[1]), "") << "a single one shows no count";
+    EXPECT_FALSE(slots[1]->Find("icon/count")->Active()) << "nor its badge";
     for (size_t i = 2; i < 7; ++i) {
         EXPECT_EQ(slots[i]->Name, "0");
         EXPECT_FALSE(slots[i]->Find("icon")->Active()) << "empty slot " << i;
