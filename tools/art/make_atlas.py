@@ -872,11 +872,13 @@ def symbol_sprite(row, pick):
 
 
 def empty_cell():
+    # Warm grey, not white: the same faint cell on the dark board, and still seen where a
+    # description shows it inline on the light paper of a popup.
     size = (CELL, CELL)
     outer = A.rrect_mask(size, 26, inset=4)
     inner = A.rrect_mask(size, 26, inset=7)
-    fill = A.fill_mask(inner, A.rgba("#ffffff", 26))
-    ring = A.fill_mask(A.ring_mask(outer, inner), A.rgba("#ffffff", 80))
+    fill = A.fill_mask(inner, A.rgba("#8c7d6e", 60))
+    ring = A.fill_mask(A.ring_mask(outer, inner), A.rgba("#807264", 230))
     out = Image.new("RGBA", size, (0, 0, 0, 0))
     out.alpha_composite(fill)
     out.alpha_composite(ring)
