@@ -8,6 +8,7 @@
 #include "services/Settings.h"
 #include "services/WebRequest.h"
 #include "ui/CollectionPanel.h"
+#include "ui/PanelMessage.h"
 #include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
@@ -17,6 +18,8 @@ namespace {
 constexpr int TextVerified = 41;
 constexpr int TextUnderAge = 42;
 constexpr int TextRefused = 43;
+constexpr int TextNoService = 93;
+constexpr double TipSeconds = 2;
 constexpr int TextTitle = 125;
 constexpr int TextNote = 126;
 constexpr int TextName = 127;
@@ -134,6 +137,7 @@ Routine PanelLogin::ProcessVerify(std::string name, std::string idCard) {
     if (!answer.transportOk) {
         // The error text only: the form carries the player's identity.
         spdlog::error("Verification failed: {}", answer.error);
+        PanelMessage::ShowTip(StringTable::Get(TextNoService), TipSeconds);
         co_return;
     }
     ShowAnswer(answer.text);

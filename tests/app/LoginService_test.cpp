@@ -24,6 +24,7 @@
 #include "services/TapTapManager.h"
 #include "services/WebRequest.h"
 #include "support/StartScreenFixture.h"
+#include "ui/PanelMessage.h"
 #include "ui/GameInitializer.h"
 #include "ui/PanelLogin.h"
 #include "ui/SplashScene.h"
@@ -168,6 +169,9 @@ TEST_F(LoginServiceTest, NoServiceListeningKeepsTheInputPage) {
     EXPECT_TRUE(Visible("frame/input"));
     EXPECT_FALSE(Visible("frame/response"));
     EXPECT_TRUE(SubmitEnabled()) << "the player can try again";
+    ASSERT_NE(PanelMessage::Instance, nullptr);
+    EXPECT_TRUE(PanelMessage::Instance->TipImage().ActiveInHierarchy()) << "and is told why";
+    EXPECT_EQ(PanelMessage::Instance->TipLabel().Text->text, StringTable::Get(93));
     EXPECT_NE(log.str().find("Verification failed"), std::string::npos);
     ExpectNoIdentityInTheLog();
 }
