@@ -4,7 +4,9 @@
 
 #include "data/StringTable.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "engine/TextFocus.h"
 #include "services/Settings.h"
 #include "services/WebRequest.h"
 #include "ui/CollectionPanel.h"
@@ -93,10 +95,18 @@ PanelLogin::PanelLogin(UiNode& root) : _root(&root) {
     _btSubmit->Button->SetHandler([this] { OnSubmit(); });
     _btQuit->Button->SetHandler([this] { OnQuit(); });
     _btClose->Button->SetHandler([this] { OnClose(); });
+    // Enter goes on from the name to the number and submits from the number, as in any form.
+    TextFocus::Instance().OnEnter = [this](UiNode& field) {
+        if (&field == _iptName)
+            TextFocus::Instance().Focus(_iptId);
+        else if (&field == _iptId)
+            PressNode(*_btSubmit);  // only while the button shows and takes presses
+    };
     _root->SetActive(false);
 }
 
 PanelLogin::~PanelLogin() {
+    TextFocus::Instance().OnEnter = nullptr;
     _routines.StopAll();
     if (Instance == this) Instance = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextFocus.h"
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
 #include "services/AnalyticsManager.h"
@@ -173,6 +174,23 @@ TEST_F(SplashSceneTest, ThePresetAccountNeedsNoVerificationAndUnlocksEverything)
     EXPECT_TRUE(PanelLogin::Shigmma());
     EXPECT_EQ(PanelLogin::NativeAccount(), "guest_fennicrest_qa");
     EXPECT_EQ(Count("OnRegistSuccess"), 1);
+}
+
+TEST_F(SplashSceneTest, EnterGoesFromTheNameToTheNumberAndSubmitsTheForm) {
+    Open();
+    app->Step(30);
+    ASSERT_TRUE(app->Press(Guest));
+    const std::string form = "SplashScene/Popups/PanelLogin/PanelLogin/frame/input/";
+    ASSERT_TRUE(app->TypeInto(form + "name/field", "狐岭测试员"));
+    app->Edit(static_cast<int>(EditKey::Enter));
+    app->Step();
+    EXPECT_EQ(TextFocus::Instance().Focused(), app->Find(form + "id/field"));
+    app->Type("000000000000000000");
+    app->Edit(static_cast<int>(EditKey::Enter));
+    app->Step();
+    ASSERT_TRUE(app->Settle());
+    EXPECT_EQ(Current(), "menu") << "the preset account's form was submitted";
+    EXPECT_EQ(PanelLogin::NativeAccount(), "guest_fennicrest_qa");
 }
 
 struct NameCase {
