@@ -24,9 +24,9 @@
 #include "services/TapTapManager.h"
 #include "services/WebRequest.h"
 #include "support/StartScreenFixture.h"
-#include "ui/PanelMessage.h"
 #include "ui/GameInitializer.h"
 #include "ui/PanelLogin.h"
+#include "ui/PanelMessage.h"
 #include "ui/SplashScene.h"
 
 namespace com::ostrune::fennicrest {
