@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -29,11 +29,11 @@ constexpr float GraphicContrast = 2.5f;
 
 std::set<int> IdsShownInline(const GameTables& tables) {
     std::set<int> ids;
-    const std::regex sprite(R"re(<sprite name="(\d+)">)re");
+    const std::string sprite = "<sprite name=\"";
     for (const auto& row : tables.GetTable<SymbolTable>()->Table) {
         const std::string text = Extensions::DecodeSymbolString(row.desc, tables);
-        for (std::sregex_iterator it(text.begin(), text.end(), sprite), end; it != end; ++it)
-            ids.insert(std::stoi((*it)[1]));
+        for (size_t at = text.find(sprite); at != std::string::npos; at = text.find(sprite, at + 1))
+            ids.insert(std::atoi(text.c_str() + at + sprite.size()));
     }
     return ids;
 }
