@@ -25,7 +25,7 @@ constexpr Color Paper{253 / 255.0f, 239 / 255.0f, 216 / 255.0f, 1};  // the popu
 constexpr int EmptyMark = 1;
 // Colourful art, not text: some part of it must stand out clearly (the old empty cell reached
 // 1.04, the gold frame of a legendary essence 2.9).
-constexpr float GraphicContrast = 2.5f;
+constexpr double GraphicContrast = 2.5;
 
 std::set<int> IdsShownInline(const GameTables& tables) {
     std::set<int> ids;
@@ -39,9 +39,9 @@ std::set<int> IdsShownInline(const GameTables& tables) {
 }
 
 // The strongest contrast any pixel of the frame, laid on the paper, makes with the paper.
-float StrongestContrastOnPaper(SDL_Surface& sheet, const nlohmann::json& frame) {
+double StrongestContrastOnPaper(SDL_Surface& sheet, const nlohmann::json& frame) {
     const int x0 = frame["x"], y0 = frame["y"], w = frame["w"], h = frame["h"];
-    float best = 1;
+    double best = 1;
     for (int y = y0; y < y0 + h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(sheet.pixels) + y * sheet.pitch);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/ui/Contrast.h"
 #include "engine/ui/RichMarkup.h"
 
 // Every text of every layout must read at 4.5:1 (WCAG contrast) or better against the colour it
@@ -23,24 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-constexpr double MinContrast = 4.5;
+constexpr double MinContrast = ReadableContrast;
 
 struct Rgb {
     double r = 1, g = 1, b = 1;
 };
 
-double Linear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(Rgb c) {
-    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
-}
-
 double Contrast(Rgb a, Rgb b) {
-    double la = Luminance(a), lb = Luminance(b);
-    if (la < lb) std::swap(la, lb);
-    return (la + 0.05) / (lb + 0.05);
+    const auto opaque = [](Rgb c) {
+        return Color{static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), 1};
+    };
+    return ContrastRatio(opaque(a), opaque(b));
 }
 
 Rgb Over(Rgb top, double alpha, Rgb below) {

@@ -5,7 +5,7 @@ namespace com::ostrune::fennicrest {
 
 // WCAG contrast of two opaque colours, from 1 (the same) to 21 (black on white); alpha is
 // ignored. Text must read at 4.5 or better against what it sits on.
-float ContrastRatio(Color a, Color b);
-inline constexpr float ReadableContrast = 4.5f;
+double ContrastRatio(Color a, Color b);
+inline constexpr double ReadableContrast = 4.5;
 
 }  // namespace com::ostrune::fennicrest
