@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/VerifyServiceSupport.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -92,9 +93,7 @@ class GameWindow : public ::testing::Test {
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xvfb-run is missing";
         ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary();
-        dir = fs::temp_directory_path() /
-              ("fennicrest-window-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir("window");
         fs::remove_all(dir);
         data = dir / "data";
         shots = dir / "shots";

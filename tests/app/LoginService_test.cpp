@@ -23,6 +23,7 @@
 #include "services/Settings.h"
 #include "services/TapTapManager.h"
 #include "services/WebRequest.h"
+#include "support/ScratchDir.h"
 #include "support/StartScreenFixture.h"
 #include "ui/GameInitializer.h"
 #include "ui/PanelLogin.h"
@@ -44,9 +45,7 @@ const std::string MinorId = "110101201006151239";
 class LoginServiceTest : public testing::StartScreenFixture {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-login-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testing::ScratchDir("login");
         fs::remove_all(dir);
         fs::create_directories(dir);
         App::SetDataFolder(dir);

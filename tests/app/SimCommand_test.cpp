@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/ScratchDir.h"
 #include "support/TestTables.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -30,9 +31,7 @@ class SimCommand : public ::testing::Test {
     TestTables tables;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-sim-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir("sim");
         fs::remove_all(dir);
         fs::create_directories(dir);
         tables.Symbol(1001, "s1001", 2, nullptr, 1, 1, 10)

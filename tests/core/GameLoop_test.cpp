@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
+#include "support/ScratchDir.h"
 #include "support/TestTables.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -68,9 +69,7 @@ class GameLoop : public ::testing::Test {
     }
 
     void UseDataDir() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("fennicrest-loop-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = ScratchDir("loop");
         std::filesystem::remove_all(*dataDir);
         std::filesystem::create_directories(*dataDir);
     }

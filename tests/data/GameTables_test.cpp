@@ -15,6 +15,7 @@
 #include "data/TableLoadError.h"
 #include "data/TaskTable.h"
 #include "data/WeightTable.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -327,9 +328,7 @@ TEST(GameTablesLoad, UnknownFileNameIsRejected) {
 class TablesDirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fennicrest-tables-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testing::ScratchDir("tables");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         for (const auto& [name, text] : SmallTables()) Write(name, text);

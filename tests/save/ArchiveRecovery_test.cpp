@@ -14,6 +14,7 @@
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -58,9 +59,7 @@ class ArchiveRecovery : public ::testing::Test {
     std::unique_ptr<GameSession> session;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-recovery-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testing::ScratchDir("recovery");
         fs::remove_all(dir);
         fs::create_directories(dir);
         sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);

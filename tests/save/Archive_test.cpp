@@ -8,6 +8,7 @@
 
 #include "core/GameSession.h"
 #include "save/ArchiveManager.h"
+#include "support/ScratchDir.h"
 #include "support/TestTables.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -22,9 +23,7 @@ class ArchiveTest : public ::testing::Test {
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-archive-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir("archive");
         fs::remove_all(dir);
         fs::create_directories(dir);
         sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);

@@ -23,6 +23,7 @@
 #include "services/Platform.h"
 #include "services/ScriptedSdks.h"
 #include "services/TapTapManager.h"
+#include "support/ScratchDir.h"
 #include "support/TestTables.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
@@ -36,12 +37,6 @@ AnalyticsManager& Analytics() {
     return AnalyticsManager::Instance();
 }
 
-fs::path TestFolder(const char* kind) {
-    return fs::temp_directory_path() /
-           ("fennicrest-" + std::string(kind) + "-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
 // A game scene over test tables with the archive on disk; its screens answer at once and
 // report to the analytics service. Real time moves only when the test steps frames.
 class AnalyticsLevelTest : public ::testing::Test {
@@ -49,7 +44,7 @@ class AnalyticsLevelTest : public ::testing::Test {
     TestTables tables;
     HeadlessScreens screens;
     std::unique_ptr<GameSession> session;
-    fs::path dir = TestFolder("analytics");
+    fs::path dir = ScratchDir("analytics");
 
     void SetUp() override {
         fs::remove_all(dir);
@@ -173,7 +168,7 @@ TEST_F(AnalyticsLevelTest, TheDefaultScreensReportToTheService) {
 // The game scene itself: its screens report to the service while it runs and after it closes,
 // and the level time it saves goes on at its next opening.
 TEST(AnalyticsInTheGameScene, TheSavedLevelTimeGoesOnAcrossAStartOfTheGame) {
-    fs::path dir = TestFolder("analytics-scene");
+    fs::path dir = ScratchDir("analytics-scene");
     fs::remove_all(dir);
     fs::create_directories(dir);
     GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());

@@ -15,6 +15,7 @@
 #include "engine/Scheduler.h"
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
+#include "support/ScratchDir.h"
 #include "support/StepUntil.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
@@ -36,9 +37,7 @@ class MainSceneTest : public ::testing::Test {
     std::unique_ptr<HeadlessApp> app;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-main-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir("main");
         fs::remove_all(dir);
         fs::create_directories(dir);
         GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());

@@ -23,6 +23,7 @@
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
 #include "services/AudioManager.h"
+#include "support/ScratchDir.h"
 #include "support/StepUntil.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
@@ -71,9 +72,7 @@ class MenuFixture : public ::testing::Test {
     MainScene::Options mainOptions;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-menu-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir("menu");
         fs::remove_all(dir);
         fs::create_directories(dir);
         GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());

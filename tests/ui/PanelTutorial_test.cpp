@@ -21,6 +21,7 @@
 #include "engine/headless/HeadlessApp.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
+#include "support/ScratchDir.h"
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/PanelChoose.h"
@@ -50,9 +51,7 @@ class PanelTutorialTest : public ::testing::Test {
     std::vector<bool> wasShowing = std::vector<bool>(PanelTutorial::PageCount, false);
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("fennicrest-tutorial-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = ScratchDir("tutorial");
         fs::remove_all(dir);
         fs::create_directories(dir);
         GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
