@@ -100,6 +100,7 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
     struct Case {
         const char* name;
         std::string args;
+        std::string says = "";  // a part of the error line, when it matters
     };
     std::string tablesDir = Tables();
     fs::remove(fs::path(tablesDir) / "deck.json");
@@ -114,12 +115,17 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
         {"missing table file", "run --tables " + tablesDir},
         {"malformed table", "lint --tables " + broken},
         {"unknown option", "run --bogus"},
+        {"no runs", "run --runs 0", "0 is out of range: it must be above 0"},
+        {"a negative count", "run --endless -2", "-2 is out of range: it must be 0 or more"},
+        {"a folder for a scenario", "spin --scenario " + dir.string(), "is a folder"},
+        {"a folder for an archive", "archive check " + dir.string(), "is a folder"},
     };
     for (const auto& c : cases) {
         Output out = Sim(c.args);
         EXPECT_EQ(out.status, 2) << c.name;
         EXPECT_FALSE(out.err.empty() && out.lines.empty()) << c.name;
         EXPECT_EQ(out.err.find("terminate"), std::string::npos) << c.name;
+        EXPECT_NE(out.err.find(c.says), std::string::npos) << c.name << ": " << out.err;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CliChecks.h"
 #include "core/HeadlessScreens.h"
 #include "data/GameTables.h"
 #include "engine/App.h"
@@ -96,14 +97,13 @@ int main(int argc, char** argv) {
             ->default_str("first")
             ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
     cli.add_option("--level", args.level, "The level autoplay starts from the menu")
-        ->check(CLI::PositiveNumber);
+        ->check(Positive());
     cli.add_option("--time-scale", args.timeScale, "Run the whole game this many times faster")
-        ->check(CLI::PositiveNumber);
+        ->check(Positive());
     cli.add_option("--quit-after", args.quitAfter, "Quit after this many seconds")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NotNegative());
     cli.add_option("--capture", args.captureDir, "Write frames as PNG into this folder");
-    cli.add_option("--every", args.captureEvery, "Capture every N-th frame")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--every", args.captureEvery, "Capture every N-th frame")->check(Positive());
     cli.add_flag("--stats", args.stats,
                  "Print the time to the first frame and the time per frame when closing");
     cli.add_option("--data-dir", args.dataDir, "Keep the archive and preferences in this folder");

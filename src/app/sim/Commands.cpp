@@ -46,10 +46,14 @@ std::string Line(const ordered_json& j) {
 }
 
 std::string ReadFile(const std::string& path) {
+    // A folder opens as a stream that reads nothing: it would pass for an empty file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error(path + " is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::ostringstream s;
     s << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read " + path);
     return s.str();
 }
 

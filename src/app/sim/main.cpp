@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "app/CliChecks.h"
 #include "app/sim/Commands.h"
 
 using namespace com::ostrune::fennicrest;
@@ -27,20 +28,20 @@ int main(int argc, char** argv) {
     RunArgs run;
     auto* runCmd = app.add_subcommand("run", "Play whole runs and print one JSON line per run");
     addCommon(runCmd);
-    runCmd->add_option("--level", run.level, "Level id")->check(CLI::PositiveNumber);
-    runCmd->add_option("--runs", run.runs, "Number of runs")->check(CLI::PositiveNumber);
+    runCmd->add_option("--level", run.level, "Level id")->check(Positive());
+    runCmd->add_option("--runs", run.runs, "Number of runs")->check(Positive());
     runCmd->add_option("--policy", run.policy, "first|greedy|pass|random")
         ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
     runCmd->add_option("--endless", run.endless, "Endless tasks to play after a win")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NotNegative());
     runCmd->add_option("--data-dir", run.dataDir, "Keep archive.sav in this folder");
     runCmd
         ->add_option("--stop-after-steps", run.stopAfterSteps,
                      "Stop right after this many saved steps, as if killed")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NotNegative());
     runCmd->add_flag("--resume", run.resume, "Continue the run stored in --data-dir");
     runCmd->add_option("--jobs", run.jobs, "Play the runs on this many processes side by side")
-        ->check(CLI::PositiveNumber);
+        ->check(Positive());
 
     std::string scenario;
     auto* spinCmd = app.add_subcommand("spin", "Resolve the spins of a scenario file");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/CliChecks.h"
 #include "app/verify/VerifyService.h"
 
 using namespace com::ostrune::fennicrest;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--rate", options.ratePerMinute, "Requests per minute per address (0: no limit)")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(NotNegative());
     app.add_option("--allow-origin", options.allowOrigin,
                    "Origin of the pages that may post the form, e.g. http://127.0.0.1:8080")
         ->capture_default_str();

@@ -1,0 +1,30 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace com::ostrune::fennicrest {
+
+// Number checks for the command lines that say what they take in plain words: CLI11's own
+// PositiveNumber answers a 0 with "not in range 0.000000 to 1797693134862…".
+template <class Holds>
+CLI::Validator NumberCheck(Holds holds, const std::string& words, const std::string& name) {
+    return CLI::Validator(
+        [holds, words](std::string& input) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(input, value)) return "'" + input + "' is not a number";
+            if (!holds(value)) return input + " is out of range: it must be " + words;
+            return {};
+        },
+        name);
+}
+
+// Counts of at least 1, and scales such as 0.5.
+inline CLI::Validator Positive() {
+    return NumberCheck([](double v) { return v > 0; }, "above 0", "POSITIVE");
+}
+inline CLI::Validator NotNegative() {
+    return NumberCheck([](double v) { return v >= 0; }, "0 or more", "NONNEGATIVE");
+}
+
+}  // namespace com::ostrune::fennicrest
