@@ -53,7 +53,12 @@ int main(int argc, char** argv) {
                    "Origin of the pages that may post the form, e.g. http://127.0.0.1:8080")
         ->capture_default_str();
     app.add_option("--today", today, "Fix the service's date, YYYY-MM-DD (for tests)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;  // bad input: status 2, as the game and the simulator
+    }
 
     if (!today.empty()) {
         CalendarDate date;
