@@ -15,6 +15,17 @@ namespace {
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& p) {
     throw std::runtime_error(what + " " + p.string() + ": " + std::strerror(errno));
 }
+
+// Fails after the temporary file was made: it goes, as a partial one would hold on to the space
+// a full disk lacks.
+[[noreturn]] void GiveUp(const std::filesystem::path& tmp, int fd, const std::string& what,
+                         const std::filesystem::path& named) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    errno = error;
+    Fail(what, named);
+}
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
@@ -28,18 +39,14 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         ssize_t n = ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            Fail("cannot write", tmp);
+            GiveUp(tmp, fd, "cannot write", tmp);
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        Fail("cannot sync", tmp);
-    }
-    if (::close(fd) != 0) Fail("cannot close", tmp);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) Fail("cannot replace", path);
+    if (::fsync(fd) != 0) GiveUp(tmp, fd, "cannot sync", tmp);
+    if (::close(fd) != 0) GiveUp(tmp, -1, "cannot close", tmp);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) GiveUp(tmp, -1, "cannot replace", path);
     // Make the rename itself durable.
     int dir =
         ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_CLOEXEC);

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/AtomicFile.h"
 #include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
 #include "save/IArchivedGame.h"
@@ -190,6 +189,11 @@ void ArchiveManager::DropStoredRun(const std::string& why) {
 void ArchiveManager::Flush() {
     if (_instance && _instance->_writer) _instance->_writer->Flush();
 }
+bool ArchiveManager::SavesFailing() {
+    if (!_instance || !_instance->_folder) return false;
+    const auto& self = *_instance;
+    return self._fileUnreadable || (self._writer ? self._writer->Failing() : self._writeFailed);
+}
 void ArchiveManager::SetSaveObserver(std::function<void()> observer) {
     _instance->_saveObserver = std::move(observer);
 }
@@ -334,10 +338,12 @@ void ArchiveManager::InnerSave() {
     }
     auto text = std::make_shared<const std::string>(SaveToText());
     if (UsesFile()) {
-        if (_writer)
+        if (_writer) {
             _writer->Post(text);
-        else
-            WriteFileAtomically(ArchivePath(), *text);
+        } else {
+            // As on the writer thread: the play goes on, and the previous file stays whole.
+            _writeFailed = !WriteArchiveFile(ArchivePath(), *text);
+        }
     }
     _memoryText = std::move(text);
     ++_saveCount;

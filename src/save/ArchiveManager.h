@@ -82,6 +82,9 @@ class ArchiveManager {
     static void DropStoredRun(const std::string& why);
     // Returns once every save so far is on disk.
     static void Flush();
+    // Progress is not reaching the file: the last write failed (a full disk, say) or the file
+    // could not be read at the start and is left alone. The previous file stays whole.
+    static bool SavesFailing();
     // A memory-only archive whose saves only mark the text out of date: it is rendered when
     // read (LastSavedText, a load), from the state at that moment, and when this is turned off.
     // For headless runs whose archive nobody reads between steps (the simulator).
@@ -111,6 +114,8 @@ class ArchiveManager {
     std::optional<std::filesystem::path> _folder;
     // The file could not be read: it is never written over in this session.
     bool _fileUnreadable = false;
+    // The last write without the writer thread failed.
+    bool _writeFailed = false;
     // Shared with the writer thread, which writes it to the file without a copy.
     std::shared_ptr<const std::string> _memoryText = std::make_shared<const std::string>();
     int _saveCount = 0;

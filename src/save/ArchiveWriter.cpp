@@ -6,6 +6,16 @@
 
 namespace com::ostrune::fennicrest {
 
+bool WriteArchiveFile(const std::filesystem::path& path, const std::string& text) {
+    try {
+        WriteFileAtomically(path, text);
+        return true;
+    } catch (const std::exception& e) {
+        spdlog::error("Could not save the game archive: {}", e.what());
+        return false;
+    }
+}
+
 #ifdef __EMSCRIPTEN__
 // A browser page has no threads to spare: every text is written before Post returns.
 ArchiveWriter::ArchiveWriter(std::filesystem::path path) : _path(std::move(path)) {}
@@ -13,11 +23,7 @@ ArchiveWriter::ArchiveWriter(std::filesystem::path path) : _path(std::move(path)
 ArchiveWriter::~ArchiveWriter() = default;
 
 void ArchiveWriter::Post(std::shared_ptr<const std::string> text) {
-    try {
-        WriteFileAtomically(_path, *text);
-    } catch (const std::exception& e) {
-        spdlog::error("Could not save the game archive: {}", e.what());
-    }
+    _failing = !WriteArchiveFile(_path, *text);
     ++_written;
 }
 
@@ -25,6 +31,10 @@ void ArchiveWriter::Flush() {}
 
 int ArchiveWriter::Written() const {
     return _written;
+}
+
+bool ArchiveWriter::Failing() const {
+    return _failing;
 }
 
 void ArchiveWriter::Run() {}
@@ -59,6 +69,11 @@ int ArchiveWriter::Written() const {
     return _written;
 }
 
+bool ArchiveWriter::Failing() const {
+    std::lock_guard lock(_mutex);
+    return _failing;
+}
+
 void ArchiveWriter::Run() {
     std::unique_lock lock(_mutex);
     while (true) {
@@ -68,12 +83,9 @@ void ArchiveWriter::Run() {
         _pending.reset();
         _busy = true;
         lock.unlock();
-        try {
-            WriteFileAtomically(_path, *text);
-        } catch (const std::exception& e) {
-            spdlog::error("Could not save the game archive: {}", e.what());
-        }
+        const bool ok = WriteArchiveFile(_path, *text);
         lock.lock();
+        _failing = !ok;
         _busy = false;
         ++_written;
         if (!_pending) _idle.notify_all();

@@ -8,6 +8,9 @@
 
 namespace com::ostrune::fennicrest {
 
+// Writes `text` atomically over `path`; false when that failed (the reason is logged).
+bool WriteArchiveFile(const std::filesystem::path& path, const std::string& text);
+
 // Writes archive texts to one file on a thread of its own, so that the file syncs of a save
 // never hold up a frame. Only the latest text matters: one posted while an older one waits
 // replaces it. Every write is atomic (a temporary file synced and renamed over the old one), so
@@ -27,6 +30,8 @@ class ArchiveWriter {
     void Flush();
     // Texts written so far; coalesced texts are never written.
     int Written() const;
+    // The latest write failed (and was logged).
+    bool Failing() const;
 
   private:
     void Run();
@@ -40,6 +45,7 @@ class ArchiveWriter {
     [[maybe_unused]] bool _busy = false;
     [[maybe_unused]] bool _stop = false;
     int _written = 0;
+    bool _failing = false;
     std::thread _thread;
 };
 

@@ -8,6 +8,7 @@
 #include "core/PlayScreens.h"
 #include "engine/Scene.h"
 #include "ui/AccountPopups.h"
+#include "ui/SaveFailureTip.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -124,6 +125,7 @@ class MainScene : public Scene, public ISceneLoader {
     std::unique_ptr<GameSession> _session;
     double _waitedForSpin = 0;
     bool _runOver = false;
+    SaveFailureTip _saveFailureTip;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -77,6 +77,7 @@ void MenuScene::OnExit() {
 }
 
 void MenuScene::Update(double dt) {
+    _saveFailureTip.Update();
     if (_options.autoplay) UpdateAutoplay(dt);
 }
 

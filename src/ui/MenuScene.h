@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "ui/AccountPopups.h"
 #include "ui/Autoplay.h"
+#include "ui/SaveFailureTip.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -62,6 +63,7 @@ class MenuScene : public Scene {
     std::unique_ptr<PanelMessage> _message;
     std::unique_ptr<PanelWaiting> _waiting;
     std::unique_ptr<PanelVersion> _version;
+    SaveFailureTip _saveFailureTip;
     // Autoplay: the run was started on an earlier visit, so this visit follows its end.
     bool _backFromRun = false;
     double _backSince = 0;

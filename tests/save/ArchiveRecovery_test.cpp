@@ -172,9 +172,42 @@ TEST_F(ArchiveRecovery, AnArchiveThatCannotBeReadIsNeverOverwritten) {
     ArchiveManager::Archive().unlockLevels.push_back(2);
     ArchiveManager::Save();
     EXPECT_TRUE(fs::is_directory(File()));
+    EXPECT_TRUE(ArchiveManager::SavesFailing()) << "the player is to be told";
     // The session goes on from memory: the game scene's load finds what was saved.
     EXPECT_EQ(ArchiveManager::Load(), Outcome::Loaded);
     EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
+}
+
+// /dev/full fails every write with "no space left", as a full disk does.
+TEST_F(ArchiveRecovery, ASaveOnAFullDiskKeepsThePreviousArchiveAndThePlayGoesOn) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "on the writer thread" : "before Save returns");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ArchiveManager::Initialize(dir);
+        ArchiveManager::SetBackgroundWrites(background);
+        ArchiveManager::Save();
+        ArchiveManager::Flush();
+        const std::string kept = ReadText(File());
+        EXPECT_FALSE(ArchiveManager::SavesFailing());
+
+        fs::create_symlink("/dev/full", dir / "archive.sav.tmp");
+        ArchiveManager::Archive().unlockLevels.push_back(2);
+        EXPECT_NO_THROW(ArchiveManager::Save());
+        ArchiveManager::Flush();
+        EXPECT_EQ(ReadText(File()), kept);
+        EXPECT_TRUE(ArchiveManager::SavesFailing());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.tmp")))
+            << "no partial temporary file holds on to the space";
+        EXPECT_NE(log.str().find("Could not save the game archive"), std::string::npos);
+
+        // Space again: the next save lands whole.
+        ArchiveManager::Save();
+        ArchiveManager::Flush();
+        EXPECT_FALSE(ArchiveManager::SavesFailing());
+        EXPECT_NE(ReadText(File()).find("\"unlock\":[1,2]"), std::string::npos);
+        ArchiveManager::Shutdown();
+    }
 }
 
 TEST_F(ArchiveRecovery, AnArchiveWithoutReadPermissionIsKept) {

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/GameController.h"
 #include "core/GameSession.h"
 #include "data/GameTables.h"
+#include "data/StringTable.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
@@ -20,7 +22,9 @@
 #include "ui/Autoplay.h"
 #include "ui/MainScene.h"
 #include "ui/PanelCoin.h"
+#include "ui/PanelMessage.h"
 #include "ui/PanelSlotMachine.h"
+#include "ui/SaveFailureTip.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -77,16 +81,20 @@ class MainSceneTest : public ::testing::Test {
             return Controller().WaitingForSpin();
         });
     }
-    void SpinOnce() {
+    // `eachFrame` runs after every frame, for tests that watch the way there.
+    void SpinOnce(const std::function<void()>& eachFrame = [] {}) {
         ASSERT_TRUE(WaitForSpin());
         int turn = Controller().Turn;
         int task = Controller().TaskId;
         ASSERT_TRUE(app->Press(SpinPath));
-        ASSERT_TRUE(StepUntil([&] {
-            Autoplay::PressPopup(Autoplay::Options{});
-            return Controller().WaitingForSpin() &&
-                   (Controller().Turn != turn || Controller().TaskId != task);
-        }));
+        ASSERT_TRUE(testing::StepUntil(
+            *app,
+            [&] {
+                Autoplay::PressPopup(Autoplay::Options{});
+                return Controller().WaitingForSpin() &&
+                       (Controller().Turn != turn || Controller().TaskId != task);
+            },
+            20000, 1.0 / 30.0, eachFrame));
     }
 };
 
@@ -136,6 +144,36 @@ TEST_F(MainSceneTest, AStartedGameResumesTheStoredRunAtTheSameStep) {
     EXPECT_EQ(app->Find("MainScene/PanelSlotMachine/PanelSlotMachine/status/turn")->Text->text,
               "第" + std::to_string(turn + 1) + "次旋转");
     SpinOnce();
+}
+
+TEST_F(MainSceneTest, ProgressThatCannotBeSavedIsToldOnceAndThePlayGoesOn) {
+    Launch();
+    SpinOnce();
+    int told = 0;
+    bool showing = false;
+    const auto watch = [&] {
+        const bool now = PanelMessage::Instance->TipImage().ActiveInHierarchy() &&
+                         PanelMessage::Instance->TipLabel().Text->text ==
+                             StringTable::Get(SaveFailureTip::TextId);
+        if (now && !showing) ++told;
+        showing = now;
+    };
+    // Every write now fails: a folder stands where the temporary file is made.
+    fs::create_directories(dir / "archive.sav.tmp");
+    const int task = Controller().TaskId, turn = Controller().Turn;
+    SpinOnce(watch);
+    EXPECT_TRUE(Controller().TaskId != task || Controller().Turn != turn) << "the run goes on";
+    EXPECT_TRUE(ArchiveManager::SavesFailing());
+    SpinOnce(watch);
+    EXPECT_EQ(told, 1) << "told once, not at every save";
+
+    // Saving works again, then fails again: told again.
+    fs::remove(dir / "archive.sav.tmp");
+    SpinOnce(watch);
+    EXPECT_FALSE(ArchiveManager::SavesFailing());
+    fs::create_directories(dir / "archive.sav.tmp");
+    SpinOnce(watch);
+    EXPECT_EQ(told, 2);
 }
 
 TEST_F(MainSceneTest, AutoplayPlaysAWholeRunThenANewRunOfTheFirstLevelStarts) {
