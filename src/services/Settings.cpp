@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -91,7 +92,8 @@ double Settings::GetNumber(std::string_view key, double fallback) const {
 
 double Settings::RequestTimeLimitSeconds() const {
     const double seconds = GetNumber("requestTimeLimitSeconds", DefaultTimeLimitSeconds);
-    return seconds > 0 ? seconds : DefaultTimeLimitSeconds;
+    if (!(seconds > 0)) return DefaultTimeLimitSeconds;
+    return std::min(seconds, MaxTimeLimitSeconds);
 }
 
 std::vector<PolicyLink> Settings::PolicyLinks() const {

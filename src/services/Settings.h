@@ -17,6 +17,9 @@ struct PolicyLink {
 class Settings {
   public:
     static constexpr double DefaultTimeLimitSeconds = 15;
+    // A longer wait is taken as this: a request that long is as good as lost, and the transport
+    // turns the limit into whole milliseconds.
+    static constexpr double MaxTimeLimitSeconds = 600;
 
     // Loads from DefaultsFile() and OverrideFile() on first use.
     static Settings& Instance();

@@ -71,9 +71,12 @@ TEST_F(SettingsFiles, ValuesOfTheWrongKindKeepTheDefault) {
     EXPECT_EQ(settings.VerificationUrl(), "http://x.test");
 }
 
-TEST_F(SettingsFiles, NonPositiveTimeLimitFallsBackToFifteenSeconds) {
+TEST_F(SettingsFiles, TimeLimitOutOfRangeFallsBackOrIsCapped) {
     EXPECT_EQ(WithOverride(R"({"requestTimeLimitSeconds": 0})").RequestTimeLimitSeconds(), 15);
     EXPECT_EQ(WithOverride(R"({"requestTimeLimitSeconds": -3})").RequestTimeLimitSeconds(), 15);
+    // Turned into milliseconds of a long, 1e308 seconds would be undefined.
+    EXPECT_EQ(WithOverride(R"({"requestTimeLimitSeconds": 1e308})").RequestTimeLimitSeconds(),
+              Settings::MaxTimeLimitSeconds);
 }
 
 TEST_F(SettingsFiles, BadOverrideFilesAreIgnored) {
