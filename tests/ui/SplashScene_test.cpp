@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,10 @@ struct NameCase {
     const char* account;
     const char* name;
 };
+// Names the case by its account in the test list, not by the bytes of its pointers.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.account << '"';
+}
 
 class NativeNameTest : public ::testing::TestWithParam<NameCase> {};
 
