@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/FileLock.h"
 #include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
 #include "save/IArchivedGame.h"
@@ -120,8 +121,18 @@ ArchiveManager::~ArchiveManager() = default;
 void ArchiveManager::Initialize(const std::optional<std::filesystem::path>& dataFolder) {
     if (_instance) return;
     _instance.reset(new ArchiveManager());
-    _instance->_folder = dataFolder;
-    _instance->InnerLoad();
+    auto& self = *_instance;
+    self._folder = dataFolder;
+    if (dataFolder) self._folderLock = std::make_unique<FileLock>(*dataFolder / "archive.lock");
+    self.InnerLoad();
+    if (self._folderLock && self._folderLock->HeldElsewhere()) {
+        // Two games saving over each other would each lose what the other played.
+        spdlog::error(
+            "Another running game keeps its archive in {}; this session keeps its progress in "
+            "memory only",
+            dataFolder->string());
+        self._inUseElsewhere = true;
+    }
 }
 
 void ArchiveManager::InitializeFromText(std::string text) {
@@ -192,7 +203,8 @@ void ArchiveManager::Flush() {
 bool ArchiveManager::SavesFailing() {
     if (!_instance || !_instance->_folder) return false;
     const auto& self = *_instance;
-    return self._fileUnreadable || (self._writer ? self._writer->Failing() : self._writeFailed);
+    if (self._fileUnreadable || self._inUseElsewhere) return true;
+    return self._writer ? self._writer->Failing() : self._writeFailed;
 }
 void ArchiveManager::SetSaveObserver(std::function<void()> observer) {
     _instance->_saveObserver = std::move(observer);

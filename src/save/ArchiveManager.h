@@ -11,6 +11,7 @@
 namespace com::ostrune::fennicrest {
 
 class ArchiveWriter;
+class FileLock;
 class JsonStreamReader;
 class JsonStreamWriter;
 
@@ -82,8 +83,9 @@ class ArchiveManager {
     static void DropStoredRun(const std::string& why);
     // Returns once every save so far is on disk.
     static void Flush();
-    // Progress is not reaching the file: the last write failed (a full disk, say) or the file
-    // could not be read at the start and is left alone. The previous file stays whole.
+    // Progress is not reaching the file: the last write failed (a full disk, say), the file
+    // could not be read at the start, or another running game keeps its archive in the same
+    // folder; the file is then left alone. The previous file stays whole.
     static bool SavesFailing();
     // A memory-only archive whose saves only mark the text out of date: it is rendered when
     // read (LastSavedText, a load), from the state at that moment, and when this is turned off.
@@ -107,7 +109,7 @@ class ArchiveManager {
     void RenderStaleText();
     LoadOutcome LoadText(const std::string& text);
     void KeepDamagedCopy();
-    bool UsesFile() const { return _folder && !_fileUnreadable; }
+    bool UsesFile() const { return _folder && !_fileUnreadable && !_inUseElsewhere; }
 
     static inline std::unique_ptr<ArchiveManager> _instance;
     std::unique_ptr<ArchiveData> _ar;
@@ -116,6 +118,9 @@ class ArchiveManager {
     bool _fileUnreadable = false;
     // The last write without the writer thread failed.
     bool _writeFailed = false;
+    // Another running game holds the folder: its archive was read, and is never written over
+    // in this session, which would throw away what the other game saves.
+    bool _inUseElsewhere = false;
     // Shared with the writer thread, which writes it to the file without a copy.
     std::shared_ptr<const std::string> _memoryText = std::make_shared<const std::string>();
     int _saveCount = 0;
@@ -124,6 +129,7 @@ class ArchiveManager {
     LoadOutcome _lastLoad = LoadOutcome::NoFile;
     std::string _lastError;
     std::function<void()> _saveObserver;
+    std::unique_ptr<FileLock> _folderLock;
     // Declared last, so that it is flushed and joined before the rest goes.
     std::unique_ptr<ArchiveWriter> _writer;
 };

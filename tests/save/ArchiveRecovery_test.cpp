@@ -11,6 +11,7 @@
 #include "core/GameSession.h"
 #include "core/HeadlessScreens.h"
 #include "data/GameTables.h"
+#include "engine/FileLock.h"
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
@@ -208,6 +209,33 @@ TEST_F(ArchiveRecovery, ASaveOnAFullDiskKeepsThePreviousArchiveAndThePlayGoesOn)
         EXPECT_NE(ReadText(File()).find("\"unlock\":[1,2]"), std::string::npos);
         ArchiveManager::Shutdown();
     }
+}
+
+TEST_F(ArchiveRecovery, AFolderInUseByAnotherRunningGameIsReadButNeverWritten) {
+    ArchiveManager::Initialize(dir);
+    ArchiveManager::Archive().unlockLevels.push_back(2);
+    ArchiveManager::Save();
+    const std::string stored = ReadText(File());
+    ArchiveManager::Shutdown();
+    {
+        FileLock otherGame(dir / "archive.lock");
+        ASSERT_FALSE(otherGame.HeldElsewhere());
+        ArchiveManager::Initialize(dir);
+        EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2})) << "read";
+        EXPECT_TRUE(ArchiveManager::SavesFailing()) << "the player is to be told";
+        EXPECT_NE(log.str().find("Another running game"), std::string::npos);
+        ArchiveManager::Archive().unlockLevels.push_back(3);
+        ArchiveManager::Save();
+        EXPECT_EQ(ReadText(File()), stored) << "what the other game saves is not written over";
+        ArchiveManager::Shutdown();
+    }
+    // The other game has ended: the folder is this game's again, and holds it.
+    ArchiveManager::Initialize(dir);
+    EXPECT_FALSE(ArchiveManager::SavesFailing());
+    EXPECT_TRUE(FileLock(dir / "archive.lock").HeldElsewhere());
+    ArchiveManager::Archive().unlockLevels.push_back(3);
+    ArchiveManager::Save();
+    EXPECT_NE(ReadText(File()).find("\"unlock\":[1,2,3]"), std::string::npos);
 }
 
 TEST_F(ArchiveRecovery, AnArchiveWithoutReadPermissionIsKept) {
