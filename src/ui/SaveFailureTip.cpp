@@ -7,7 +7,7 @@
 namespace com::ostrune::fennicrest {
 
 void SaveFailureTip::Update() {
-    const bool failing = ArchiveManager::Initialized() && ArchiveManager::SavesFailing();
+    const bool failing = ArchiveManager::SavesFailing();  // false before the archive is open
     if (failing && !_told) PanelMessage::ShowTip(StringTable::Get(TextId), Duration);
     _told = failing;
 }
