@@ -231,6 +231,7 @@ void SplashScene::Update(double dt) {
 }
 
 void SplashScene::UpdateAutoplay(double dt) {
+    if (_autoplayGaveUp) return;
     // A press every few tenths of a second, as a player would look before pressing.
     _autoplayWait += dt;
     if (_autoplayWait < AutoplayPause) return;
@@ -246,6 +247,16 @@ void SplashScene::UpdateAutoplay(double dt) {
         UiNode* id = login.Find("frame/input/id/field");
         UiNode* submit = login.Find("frame/input/submit");
         if (!name || !id || !submit || !submit->Button->interactable) return;
+        if (_autoplaySubmits == AutoplayLoginTries) {
+            // Without this the form went out again every few tenths of a second for good.
+            spdlog::error("Autoplay: no login after {} tries: the verification service is out "
+                          "of reach or refused the sample identity",
+                          AutoplayLoginTries);
+            _autoplayGaveUp = true;
+            if (_options.onAutoplayGaveUp) _options.onAutoplayGaveUp();
+            return;
+        }
+        ++_autoplaySubmits;
         name->TextInput->SetText(AutoplayName);
         id->TextInput->SetText(AutoplayIdCard);
         PressNode(*submit);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,7 +62,12 @@ class SplashScene : public Scene {
         std::filesystem::path tablesDir;
         // Registers a new guest by itself (--autoplay) with a made-up adult identity.
         bool autoplay = false;
+        // Told once autoplay stops trying: its form was sent AutoplayLoginTries times and the
+        // start screen is still there (no verification service, or it refused the identity).
+        std::function<void()> onAutoplayGaveUp;
     };
+
+    static constexpr int AutoplayLoginTries = 3;
 
     static inline SplashScene* Instance = nullptr;
 
@@ -97,6 +103,8 @@ class SplashScene : public Scene {
     std::unique_ptr<SplashController> _controller;
     std::unique_ptr<ButtonSound> _policySound;
     double _autoplayWait = 0;
+    int _autoplaySubmits = 0;
+    bool _autoplayGaveUp = false;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -175,6 +175,31 @@ TEST_F(LoginServiceTest, NoServiceListeningKeepsTheInputPage) {
     ExpectNoIdentityInTheLog();
 }
 
+TEST_F(LoginServiceTest, AutoplayStopsSendingTheFormAfterItsTriesWhenNoServiceListens) {
+    UseService("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/verification");
+    int gaveUp = 0;
+    SplashScene::Options options;
+    options.autoplay = true;
+    options.onAutoplayGaveUp = [&gaveUp] { ++gaveUp; };
+    SplashScene::Register(options);
+    Open();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (gaveUp == 0 && std::chrono::steady_clock::now() < deadline) {
+        WebRequest::WaitForCompleted(std::chrono::milliseconds(5));
+        app->Step();
+    }
+    ASSERT_EQ(gaveUp, 1) << "autoplay never stopped trying";
+    app->Step(120);  // two seconds more: nothing goes out again
+    EXPECT_EQ(gaveUp, 1);
+    size_t sent = 0;
+    for (size_t at = log.str().find("Verification failed"); at != std::string::npos;
+         at = log.str().find("Verification failed", at + 1))
+        ++sent;
+    EXPECT_EQ(sent, static_cast<size_t>(SplashScene::AutoplayLoginTries));
+    EXPECT_NE(log.str().find("Autoplay: no login after 3 tries"), std::string::npos);
+    EXPECT_EQ(menus, 0);
+}
+
 TEST_F(LoginServiceTest, AServiceThatNeverAnswersRunsOutOfTime) {
     SilentServer silent;
     UseService("http://127.0.0.1:" + std::to_string(silent.Port()) + "/verification", 1);

@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
                 if (!ok) exitCode = 1;
                 if (!headless) App::Quit();
             };
+            splash.onAutoplayGaveUp = [done = menu.onAutoplayDone] { done(false); };
         }
         SplashScene::Register(splash);
         MainScene::Register(scene);
