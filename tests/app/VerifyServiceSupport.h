@@ -16,12 +16,13 @@ namespace com::ostrune::fennicrest {
 
 using namespace std::chrono_literals;
 
-// fennicrest-verify on a free loopback port; its standard output is kept for reading.
+// fennicrest-verify on a free loopback port (or the one given); its standard output is kept for
+// reading.
 class ServiceProcess {
   public:
-    explicit ServiceProcess(std::vector<std::string> args) {
+    explicit ServiceProcess(std::vector<std::string> args, int port = 0) {
         // Everything the child needs is built before the fork: only exec follows it.
-        std::vector<std::string> all = {FENNICREST_VERIFY_PATH, "--port", "0"};
+        std::vector<std::string> all = {FENNICREST_VERIFY_PATH, "--port", std::to_string(port)};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());

@@ -194,6 +194,14 @@ TEST(VerifyService, RefusesAnImpossibleDateAndUnusableTls) {
     }
 }
 
+TEST(VerifyService, ASecondServiceOnAPortInUseRefusesToStart) {
+    ServiceProcess first({"--today", ServiceDate});
+    ASSERT_GT(first.Port(), 0);
+    ServiceProcess second({"--today", ServiceDate}, first.Port());
+    EXPECT_EQ(second.Port(), 0) << "two services would share the players' requests";
+    EXPECT_EQ(PostAndWait(first.Url(), Form("张三", AdultId)).text, "OK");
+}
+
 TEST(WebRequestTransport, NothingListeningIsATransportFailure) {
     WebResponse r =
         PostAndWait("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/verification",

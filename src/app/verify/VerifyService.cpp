@@ -1,6 +1,7 @@
 #include "app/verify/VerifyService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <ctime>
 #include <iostream>
@@ -132,13 +133,20 @@ bool VerifyService::Bind() {
         _server = std::make_unique<httplib::Server>();
     }
     Route();
+    // The library's default also sets SO_REUSEPORT, with which a second service started on the
+    // same port binds as well and the system deals the players' requests out between the two.
+    _server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (_options.port == 0) {
         _port = _server->bind_to_any_port(_options.bind);
     } else if (_server->bind_to_port(_options.bind, _options.port)) {
         _port = _options.port;
     }
     if (_port <= 0) {
-        std::cerr << "Could not listen on " << _options.bind << ':' << _options.port << '\n';
+        std::cerr << "Could not listen on " << _options.bind << ':' << _options.port
+                  << " (is another service on that port?)\n";
         return false;
     }
     return true;
