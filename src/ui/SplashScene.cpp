@@ -249,9 +249,10 @@ void SplashScene::UpdateAutoplay(double dt) {
         if (!name || !id || !submit || !submit->Button->interactable) return;
         if (_autoplaySubmits == AutoplayLoginTries) {
             // Without this the form went out again every few tenths of a second for good.
-            spdlog::error("Autoplay: no login after {} tries: the verification service is out "
-                          "of reach or refused the sample identity",
-                          AutoplayLoginTries);
+            spdlog::error(
+                "Autoplay: no login after {} tries: the verification service is out "
+                "of reach or refused the sample identity",
+                AutoplayLoginTries);
             _autoplayGaveUp = true;
             if (_options.onAutoplayGaveUp) _options.onAutoplayGaveUp();
             return;
