@@ -1,7 +1,9 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace com::ostrune::fennicrest {
 
@@ -25,6 +27,20 @@ inline CLI::Validator Positive() {
 }
 inline CLI::Validator NotNegative() {
     return NumberCheck([](double v) { return v >= 0; }, "0 or more", "NONNEGATIVE");
+}
+
+// A folder the program writes into, made when missing: a file in its place is refused at the
+// start rather than failing at every write.
+inline CLI::Validator FolderToWrite() {
+    return CLI::Validator(
+        [](std::string& input) -> std::string {
+            std::error_code error;
+            const auto status = std::filesystem::status(input, error);
+            if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+                return input + " is not a folder";
+            return {};
+        },
+        "FOLDER");
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -102,11 +102,13 @@ int main(int argc, char** argv) {
         ->check(Positive());
     cli.add_option("--quit-after", args.quitAfter, "Quit after this many seconds")
         ->check(NotNegative());
-    cli.add_option("--capture", args.captureDir, "Write frames as PNG into this folder");
+    cli.add_option("--capture", args.captureDir, "Write frames as PNG into this folder")
+        ->check(FolderToWrite());
     cli.add_option("--every", args.captureEvery, "Capture every N-th frame")->check(Positive());
     cli.add_flag("--stats", args.stats,
                  "Print the time to the first frame and the time per frame when closing");
-    cli.add_option("--data-dir", args.dataDir, "Keep the archive and preferences in this folder");
+    cli.add_option("--data-dir", args.dataDir, "Keep the archive and preferences in this folder")
+        ->check(FolderToWrite());
     cli.add_option("--tables", args.tables, "Folder holding the eight table files");
     auto* seed = cli.add_option("--seed", args.seed, "Random seed");
     cli.add_flag("--headless", args.headless, "No window: run the game on the headless backend");

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
     runCmd->add_option("--endless", run.endless, "Endless tasks to play after a win")
         ->check(NotNegative());
-    runCmd->add_option("--data-dir", run.dataDir, "Keep archive.sav in this folder");
+    runCmd->add_option("--data-dir", run.dataDir, "Keep archive.sav in this folder")
+        ->check(FolderToWrite());
     runCmd
         ->add_option("--stop-after-steps", run.stopAfterSteps,
                      "Stop right after this many saved steps, as if killed")
