@@ -17,6 +17,7 @@
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "services/WebRequest.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -251,7 +252,7 @@ TEST(WebRequestTransport, RoutineWaitsForTheAnswerFrameByFrame) {
 class VerifyOverTls : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("fennicrest_tls_" + std::to_string(::getpid()));
+        _dir = testing::ScratchDir("tls");
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         const std::string cmd =

@@ -9,6 +9,7 @@
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -22,8 +23,7 @@ class AppWindow : public ::testing::Test {
     void SetUp() override {
         enginetest::ResetEngine();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        _dir = std::filesystem::temp_directory_path() /
-               ("fennicrest_window_" + std::to_string(::getpid()));
+        _dir = testing::ScratchDir("appwindow");
         std::filesystem::remove_all(_dir);
         RegisterScene("red", [](LambdaScene& s) {
             UiNode& fill = s.Root().AddChild("fill");

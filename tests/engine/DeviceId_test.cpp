@@ -1,12 +1,12 @@
 #include "engine/DeviceId.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/App.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class DeviceIdFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("fennicrest_device_" + std::to_string(::getpid()));
+        _dir = testing::ScratchDir("device");
         fs::remove_all(_dir);
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "engine/Sprites.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/ui/UiNode.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -17,8 +18,7 @@ class EngineAssets : public ::testing::Test {
   protected:
     void SetUp() override {
         enginetest::ResetEngine();
-        _dir = std::filesystem::temp_directory_path() /
-               ("fennicrest_assets_" + std::to_string(::getpid()));
+        _dir = testing::ScratchDir("assets");
         std::filesystem::create_directories(_dir / "Symbol");
         std::filesystem::create_directories(_dir / "Audio");
         SetAssetsDir(_dir);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/Preferences.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 class PreferencesTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("fennicrest-prefs-" + std::to_string(::getpid()));
+    fs::path dir = ScratchDir("prefs");
     fs::path file = dir / "prefs.json";
     void SetUp() override {
         fs::remove_all(dir);

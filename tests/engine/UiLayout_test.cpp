@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/ui/UiLayout.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -153,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 class UiLayoutFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("fennicrest_layout_" + std::to_string(::getpid()));
+        _dir = testing::ScratchDir("layout");
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 #include <filesystem>
 
 #include "data/GameTables.h"
@@ -19,6 +18,7 @@
 #include "services/Overlays.h"
 #include "services/Platform.h"
 #include "services/ScriptedSdks.h"
+#include "support/ScratchDir.h"
 #include "ui/MainScene.h"
 #include "ui/PanelMessage.h"
 #include "ui/PanelWaiting.h"
@@ -255,7 +255,7 @@ TEST_F(AdManagerTest, ASecondAnswerOfTheSameShowIsIgnored) {
 // On the game scene the tips and the waiting cover are its own overlay panels.
 TEST_F(AdManagerTest, TheGameSceneShowsTheCoverAndTheTip) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("fennicrest-ads-" + std::to_string(::getpid()));
+    fs::path dir = ScratchDir("ads");
     fs::remove_all(dir);
     fs::create_directories(dir);
     Overlays::Current() = Overlays{};

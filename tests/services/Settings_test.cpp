@@ -1,12 +1,12 @@
 #include "services/Settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Assets.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class SettingsFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("fennicrest_settings_" + std::to_string(::getpid()));
+        _dir = testing::ScratchDir("settings");
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }

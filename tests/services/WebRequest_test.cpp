@@ -1,13 +1,13 @@
 #include "services/WebRequest.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/App.h"
 #include "services/Settings.h"
+#include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -31,8 +31,7 @@ TEST(WebRequestForm, NothingToDeliverWithoutRequests) {
 
 TEST(WebRequestSettings, DefaultOptionsComeFromTheDataFolderOverride) {
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("fennicrest_webrequest_" + std::to_string(::getpid()));
+    const fs::path dir = testing::ScratchDir("webrequest");
     fs::remove_all(dir);
     App::SetDataFolder(dir);
     std::ofstream(dir / "settings.json")

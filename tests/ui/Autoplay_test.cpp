@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "save/ArchiveManager.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
+#include "support/ScratchDir.h"
 #include "support/StepUntil.h"
 #include "support/TestTables.h"
 #include "ui/Autoplay.h"
@@ -42,7 +42,7 @@ class AutoplayTest : public ::testing::Test {
     bool sawChoose = false, sawTask = false, sawWin = false;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("fennicrest-autoplay-" + std::to_string(::getpid()));
+        dir = ScratchDir("autoplay");
         fs::remove_all(dir);
         fs::create_directories(dir);
         tables.Symbol(1001, "s1001", 1, nullptr, 1, 1, 50)

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
+#include "support/ScratchDir.h"
 #include "ui/Autoplay.h"
 #include "ui/InventoryFixture.h"
 #include "ui/MainScene.h"
@@ -301,8 +300,7 @@ TEST_F(PanelDetailTest, ANewPopupReplacesTheCloseAction) {
 class PanelDetailSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fennicrest-detail-" + std::to_string(::getpid()));
+        dir = ScratchDir("detail");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         GameTables::Instance().LoadFromDirectory(GameTables::DefaultTablesDir());
