@@ -1,6 +1,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -15,6 +16,8 @@ CLI::Validator NumberCheck(Holds holds, const std::string& words, const std::str
         [holds, words](std::string& input) -> std::string {
             double value = 0;
             if (!CLI::detail::lexical_cast(input, value)) return "'" + input + "' is not a number";
+            // An infinite time scale turned the window's frame times into NaN and it hung.
+            if (!std::isfinite(value)) return "'" + input + "' is not a finite number";
             if (!holds(value)) return input + " is out of range: it must be " + words;
             return {};
         },

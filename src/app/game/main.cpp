@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     auto* seed = cli.add_option("--seed", args.seed, "Random seed");
     cli.add_flag("--headless", args.headless, "No window: run the game on the headless backend");
     cli.add_option("--window", args.windowSize, "Window size in points: --window 720 1280")
-        ->expected(2);
+        ->expected(2)
+        ->check(Positive());
     cli.add_flag("--fullscreen", args.fullscreen, "Start in fullscreen (F11 toggles)");
     try {
         cli.parse(argc, argv);
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
         options.captureEvery = args.captureEvery;
         options.stats = args.stats;
         options.fullscreen = args.fullscreen;
-        if (args.windowSize.size() == 2 && args.windowSize[0] > 0 && args.windowSize[1] > 0) {
+        if (args.windowSize.size() == 2) {
             options.windowWidth = args.windowSize[0];
             options.windowHeight = args.windowSize[1];
         }
