@@ -187,12 +187,22 @@ TEST(VerifyService, AnswersPagesOfAnotherOrigin) {
     EXPECT_NE(answer.find("Vary: Origin\r\n"), std::string::npos);
 }
 
-TEST(VerifyService, RefusesAnImpossibleDateAndUnusableTls) {
+TEST(VerifyService, RefusesAnImpossibleDateNoGameCodeAndUnusableTls) {
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"--today", "2026-02-30"}, {"--cert", FENNICREST_VERIFY_PATH}}) {
+         {std::vector<std::string>{"--today", "2026-02-30"},
+          {"--games", ""},  // it accepted every form without a game field
+          {"--games", " , "},
+          {"--cert", FENNICREST_VERIFY_PATH}}) {
         ServiceProcess service(args);
-        EXPECT_EQ(service.Port(), 0) << args[0];
+        EXPECT_EQ(service.Port(), 0) << args[0] << " '" << args[1] << "'";
     }
+}
+
+TEST(VerifyService, GameCodesAreReadWithoutTheSpacesAroundThem) {
+    ServiceProcess service({"--today", ServiceDate, "--games", "other, fenni"});
+    ASSERT_GT(service.Port(), 0);
+    EXPECT_EQ(PostAndWait(service.Url(), Form("张三", AdultId, "fenni")).text, "OK");
+    EXPECT_EQ(PostAndWait(service.Url(), Form("张三", AdultId, "")).text, "UNKNOWN_GAME");
 }
 
 TEST(VerifyService, ASecondServiceOnAPortInUseRefusesToStart) {

@@ -146,7 +146,7 @@ bool VerifyService::Bind() {
     }
     if (_port <= 0) {
         std::cerr << "Could not listen on " << _options.bind << ':' << _options.port
-                  << " (is another service on that port?)\n";
+                  << " (is the address this machine's, and is no other service on that port?)\n";
         return false;
     }
     return true;

@@ -23,6 +23,18 @@ std::string GameCodeFrom(const std::string& settingsFile) {
     return settings["verificationGame"].get<std::string>();
 }
 
+// "a, b" names a and b: a code kept with its space would refuse every player of b, and an
+// empty one would accept a form that names no game at all.
+std::vector<std::string> TrimmedCodes(const std::vector<std::string>& given) {
+    std::vector<std::string> codes;
+    for (const auto& code : given) {
+        const auto first = code.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        codes.push_back(code.substr(first, code.find_last_not_of(" \t") - first + 1));
+    }
+    return codes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,9 +53,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--key", options.keyFile, "TLS private key file (PEM); needs --cert")
         ->check(CLI::ExistingFile);
-    app.add_option("--games", games,
-                   "Accepted game codes, comma-separated (default: the game's settings)")
-        ->delimiter(',');
+    auto* gamesOption =
+        app.add_option("--games", games,
+                       "Accepted game codes, comma-separated (default: the game's settings)")
+            ->delimiter(',');
     app.add_option("--settings", settingsFile, "Settings file the default game code comes from")
         ->capture_default_str();
     app.add_option("--rate", options.ratePerMinute, "Requests per minute per address (0: no limit)")
@@ -67,6 +80,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.today = date;
+    }
+    games = TrimmedCodes(games);
+    if (games.empty() && gamesOption->count() > 0) {
+        std::cerr << "--games names no game code\n";
+        return 2;
     }
     if (games.empty()) {
         std::string code = GameCodeFrom(settingsFile);
