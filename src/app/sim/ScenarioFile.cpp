@@ -130,10 +130,17 @@ void ScenarioFile::ApplyActions(SpinScenario& scenario, int spin) const {
         if (a.spin != spin) continue;
         SymbolPtr s = slot.GetFirstInstance(a.id);
         const char* verb = a.kind == Action::Kind::Use ? "use" : "toggle";
-        if (!s)
+        const auto refuse = [&](const std::string& why) {
             throw std::runtime_error(std::string("scenario: ") + verb + " before spin " +
-                                     std::to_string(spin) + ": no symbol " + std::to_string(a.id) +
-                                     " is on the board");
+                                     std::to_string(spin) + ": " + why);
+        };
+        if (!s) refuse("no symbol " + std::to_string(a.id) + " is on the board");
+        // Only what the detail panel offers: it shows a use or a switch by these columns.
+        const SymbolTable::Data* row = Table<SymbolTable>().Find(a.id);
+        const bool offered = row && (a.kind == Action::Kind::Use ? row->usable : row->toggle) != 0;
+        if (!offered)
+            refuse("symbol " + std::to_string(a.id) +
+                   (a.kind == Action::Kind::Use ? " cannot be used" : " has no switch"));
         if (a.kind == Action::Kind::Use) {
             slot.OnUse(s->InstID);
         } else {
