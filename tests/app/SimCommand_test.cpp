@@ -119,6 +119,8 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
         {"a negative count", "run --endless -2", "-2 is out of range: it must be 0 or more"},
         {"a folder for a scenario", "spin --scenario " + dir.string(), "is a folder"},
         {"a folder for an archive", "archive check " + dir.string(), "is a folder"},
+        {"a device for an archive", "archive check /dev/null", "is not a regular file"},
+        {"a device for a scenario", "spin --scenario /dev/null", "is not a regular file"},
         {"a file for the data folder", "run --data-dir " + WriteFile("file", "x"),
          "is not a folder"},
     };

@@ -46,9 +46,13 @@ std::string Line(const ordered_json& j) {
 }
 
 std::string ReadFile(const std::string& path) {
-    // A folder opens as a stream that reads nothing: it would pass for an empty file.
+    // A folder opens as a stream that reads nothing: it would pass for an empty file. A device
+    // or a pipe may never end (/dev/zero filled the memory).
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error(path + " is a folder");
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) throw std::runtime_error(path + " is a folder");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw std::runtime_error(path + " is not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::ostringstream s;
