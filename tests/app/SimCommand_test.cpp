@@ -121,6 +121,8 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
         {"a folder for an archive", "archive check " + dir.string(), "is a folder"},
         {"a device for an archive", "archive check /dev/null", "is not a regular file"},
         {"a device for a scenario", "spin --scenario /dev/null", "is not a regular file"},
+        {"a resume asked for several runs", "run --resume --runs 3 --data-dir " + dir.string(),
+         "--runs excludes --resume"},
         {"a file for the data folder", "run --data-dir " + WriteFile("file", "x"),
          "is not a folder"},
     };

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     RunArgs run;
     auto* runCmd = app.add_subcommand("run", "Play whole runs and print one JSON line per run");
     addCommon(runCmd);
-    runCmd->add_option("--level", run.level, "Level id")->check(Positive());
-    runCmd->add_option("--runs", run.runs, "Number of runs")->check(Positive());
+    auto* level = runCmd->add_option("--level", run.level, "Level id")->check(Positive());
+    auto* runs = runCmd->add_option("--runs", run.runs, "Number of runs")->check(Positive());
     runCmd->add_option("--policy", run.policy, "first|greedy|pass|random")
         ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
     runCmd->add_option("--endless", run.endless, "Endless tasks to play after a win")
@@ -40,9 +40,14 @@ int main(int argc, char** argv) {
         ->add_option("--stop-after-steps", run.stopAfterSteps,
                      "Stop right after this many saved steps, as if killed")
         ->check(NotNegative());
-    runCmd->add_flag("--resume", run.resume, "Continue the run stored in --data-dir");
-    runCmd->add_option("--jobs", run.jobs, "Play the runs on this many processes side by side")
-        ->check(Positive());
+    auto* jobs =
+        runCmd->add_option("--jobs", run.jobs, "Play the runs on this many processes side by side")
+            ->check(Positive());
+    // The stored run is one run of its own level: these would be ignored without a word.
+    runCmd->add_flag("--resume", run.resume, "Continue the run stored in --data-dir")
+        ->excludes(level)
+        ->excludes(runs)
+        ->excludes(jobs);
 
     std::string scenario;
     auto* spinCmd = app.add_subcommand("spin", "Resolve the spins of a scenario file");
