@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,20 @@ class AppWindow : public ::testing::Test {
         enginetest::ResetEngine();
         std::filesystem::remove_all(_dir);
     }
+    // Captured frame n as RGBA (free it with SDL_FreeSurface), or null.
+    static SDL_Surface* Frame(const AppOptions& options, int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", n);
+        SDL_Surface* shot = IMG_Load((options.captureDir / name).string().c_str());
+        SDL_Surface* rgba =
+            shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (shot) SDL_FreeSurface(shot);
+        return rgba;
+    }
+    static std::array<int, 3> Pixel(SDL_Surface* s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    }
     std::filesystem::path _dir;
 };
 
@@ -63,18 +78,11 @@ TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
     for (const char* name : {"frame_000000.png", "frame_000001.png", "frame_000002.png"}) {
         EXPECT_TRUE(std::filesystem::exists(options.captureDir / name)) << name;
     }
-    SDL_Surface* shot = IMG_Load((options.captureDir / "frame_000002.png").string().c_str());
-    ASSERT_NE(shot, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(shot);
+    SDL_Surface* rgba = Frame(options, 2);
     ASSERT_NE(rgba, nullptr);
-    auto pixel = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
     EXPECT_EQ(rgba->w, 400);
-    EXPECT_EQ(pixel(5, 320), (std::array<int, 3>{0, 0, 0})) << "the bar beside the screen";
-    EXPECT_EQ(pixel(60, 100), (std::array<int, 3>{255, 0, 0})) << "the scene's red fill";
+    EXPECT_EQ(Pixel(rgba, 5, 320), (std::array<int, 3>{0, 0, 0})) << "the bar beside the screen";
+    EXPECT_EQ(Pixel(rgba, 60, 100), (std::array<int, 3>{255, 0, 0})) << "the scene's red fill";
     SDL_FreeSurface(rgba);
 }
 
@@ -155,19 +163,8 @@ TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
     App app;
     if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
 
-    auto load = [&](int n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%06d.png", n);
-        SDL_Surface* shot = IMG_Load((options.captureDir / name).string().c_str());
-        SDL_Surface* rgba =
-            shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (shot) SDL_FreeSurface(shot);
-        return rgba;
-    };
-    auto pixel = [](SDL_Surface* s, int x, int y) {
-        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
+    auto load = [&](int n) { return Frame(options, n); };
+    const auto pixel = &AppWindow::Pixel;
     const std::array<int, 3> grey{128, 128, 128};
     SDL_Surface* scrolled = load(30);
     ASSERT_NE(scrolled, nullptr);
@@ -191,6 +188,55 @@ TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
         SDL_FreeSurface(shot);
     }
     EXPECT_TRUE(darkened) << "the screen dims while the scene fades out";
+}
+
+// A name longer than its field: while typing, the end shows and nothing is drawn past the
+// field's edges.
+TEST_F(AppWindow, ATextFieldCutsItsTextAtItsEdgesAndKeepsTheCaretInView) {
+    RegisterScene("form", [](LambdaScene& s) {
+        UiNode& bg = s.Root().AddChild("bg");
+        bg.AnchorMin = {0, 0};
+        bg.AnchorMax = {1, 1};
+        bg.Size = {0, 0};
+        bg.Image.emplace();
+        bg.Image->color = {0.5f, 0.5f, 0.5f, 1};
+        UiNode& field = enginetest::AddBox(s.Root(), "field", {}, {300, 80});
+        field.Image.emplace();
+        field.Text = UiText{"", 40};
+        field.Text->color = {0, 0, 0, 1};
+        field.Text->align = TextAlign::Left;
+        field.TextInput.emplace();
+        // Thin strokes first, dense ones at the end: which part shows can be told by its ink.
+        field.TextInput->SetText("一一一一一一一一一一一一一圖圖圖圖圖圖圖");
+        field.TextInput->SetFocused(true);
+    });
+    AppOptions options;
+    options.firstScene = "form";
+    options.windowWidth = 360;  // half size: the field spans x 105..255, y 300..340
+    options.windowHeight = 640;
+    options.vsync = false;
+    options.quitAfterFrames = 3;
+    options.captureDir = _dir / "frames";
+    options.captureEvery = 1;
+    options.dataFolder = _dir / "data";
+    App app;
+    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+    SDL_Surface* shot = Frame(options, 2);
+    ASSERT_NE(shot, nullptr);
+    const std::array<int, 3> grey{128, 128, 128};
+    auto inked = [&](int fromX, int toX) {
+        int n = 0;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 305; y < 335; ++y) n += Pixel(shot, x, y)[0] < 100;
+        return n;
+    };
+    for (int x = 258; x < 360; x += 2)
+        ASSERT_EQ(Pixel(shot, x, 320), grey) << "text drawn right of the field at x " << x;
+    for (int x = 0; x < 103; x += 2)
+        ASSERT_EQ(Pixel(shot, x, 320), grey) << "text drawn left of the field at x " << x;
+    // About 750 dark pixels when the dense end shows, 130 when the thin start does.
+    EXPECT_GT(inked(110, 250), 400) << "the end of the text, where the caret is, shows";
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(AppWindow, AnUnknownFirstSceneEndsTheRun) {

@@ -140,18 +140,8 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     }
     if (node.Children().empty()) return;
 
-    bool clipped = false;
-    if (node.ClipChildren || node.Scroll) {
-        const auto [minX, minY, maxX, maxY] = PixelBounds(toWorld, bounds);
-        SDL_Rect rect{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
-                      static_cast<int>(std::ceil(maxX) - std::floor(minX)),
-                      static_cast<int>(std::ceil(maxY) - std::floor(minY))};
-        SDL_Rect inside;
-        if (!SDL_IntersectRect(&rect, &_clips.back(), &inside)) return;  // nothing visible
-        _clips.push_back(inside);
-        SetClip(&inside);
-        clipped = true;
-    }
+    const bool clipped = node.ClipChildren || node.Scroll;
+    if (clipped && !PushClip(toWorld, bounds)) return;  // nothing visible
     // The rows or pages of a scroll view that lie outside it are not drawn at all.
     const UiNode* parent = node.Parent();
     const bool cull = parent && parent->Scroll && parent->Scroll->Content() == &node;
@@ -163,10 +153,24 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
     if (node.Scroll && node.Scroll->ScrollBarThumb(thumb)) {
         Quad(nullptr, nullptr, toWorld, thumb, {0.55f, 0.55f, 0.6f, 0.85f}, a);
     }
-    if (clipped) {
-        _clips.pop_back();
-        SetClip(&_clips.back());
-    }
+    if (clipped) PopClip();
+}
+
+bool SdlUiRenderer::PushClip(const Affine& toWorld, const LocalRect& r) {
+    const auto [minX, minY, maxX, maxY] = PixelBounds(toWorld, r);
+    SDL_Rect rect{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                  static_cast<int>(std::ceil(maxX) - std::floor(minX)),
+                  static_cast<int>(std::ceil(maxY) - std::floor(minY))};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&rect, &_clips.back(), &inside)) return false;
+    _clips.push_back(inside);
+    SetClip(&inside);
+    return true;
+}
+
+void SdlUiRenderer::PopClip() {
+    _clips.pop_back();
+    SetClip(&_clips.back());
 }
 
 SdlUiRenderer::PixelBox SdlUiRenderer::PixelBounds(const Affine& toWorld,
@@ -260,12 +264,31 @@ void SdlUiRenderer::DrawLabel(std::string_view text, float fontSize, Color color
     Quad(piece.texture, nullptr, toWorld, r, color, alpha);
 }
 
-void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& toWorld, const LocalRect& bounds,
+void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& fieldToWorld, const LocalRect& bounds,
                                   float alpha) {
     SyncInputLabel(node);
     const UiTextInput& input = *node.TextInput;
     const UiText& label = *node.Text;
     const TextLayout& layout = label.Layout(bounds, *_fonts);
+    // Text wider than the field is cut at its edges and, while typing, moved left so that the
+    // caret stays in view (a name of 20 characters ran out of the field and the panel).
+    if (!PushClip(fieldToWorld, bounds)) return;
+    float scroll = 0;
+    if (input.Focused() && !input.ShowsPlaceholder() && !layout.boxes.empty()) {
+        const auto& boxes = layout.boxes;
+        const auto caret = static_cast<size_t>(std::max(input.DisplayCaret(), 0));
+        const float caretX =
+            caret < boxes.size() ? boxes[caret].x : boxes.back().x + boxes.back().w;
+        scroll = std::max(0.0f, caretX + CaretRoom - (bounds.x + bounds.w));
+    }
+    const Affine toWorld = fieldToWorld * Affine{1, 0, 0, 1, -scroll, 0};
+    DrawFieldText(input, label, layout, toWorld, bounds, alpha);
+    PopClip();
+}
+
+void SdlUiRenderer::DrawFieldText(const UiTextInput& input, const UiText& label,
+                                  const TextLayout& layout, const Affine& toWorld,
+                                  const LocalRect& bounds, float alpha) {
     const int count = static_cast<int>(layout.boxes.size());
     // Left edge of character `i`; past the last one, its right edge.
     auto edge = [&](int i) {

@@ -16,6 +16,8 @@ class SdlAtlases;
 class SdlFonts;
 class SdlTextCache;
 class UiNode;
+struct UiText;
+class UiTextInput;
 
 using SpriteFrame = SpriteSheet::Frame;
 
@@ -76,7 +78,15 @@ class SdlUiRenderer {
     void DrawLayout(const TextLayout& layout, const Affine& toWorld, float alpha);
     void DrawOutline(const TextLayout& layout, Color rim, const Affine& toWorld, float alpha);
     void DrawRun(const TextLayout::Run& run, Color color, const Affine& toWorld, float alpha);
-    void DrawTextInput(UiNode& node, const Affine& toWorld, const LocalRect& bounds, float alpha);
+    void DrawTextInput(UiNode& node, const Affine& fieldToWorld, const LocalRect& bounds,
+                       float alpha);
+    // The field's text, selection, composition and caret, in the field's scrolled frame.
+    void DrawFieldText(const UiTextInput& input, const UiText& label, const TextLayout& layout,
+                       const Affine& toWorld, const LocalRect& bounds, float alpha);
+    // Narrows the clip to r as drawn by toWorld; false (and no change) when nothing would show.
+    bool PushClip(const Affine& toWorld, const LocalRect& r);
+    void PopClip();
+    static constexpr float CaretRoom = 6;  // points kept free right of a scrolled caret
     void DrawLabel(std::string_view text, float fontSize, Color color, const Affine& toWorld,
                    const LocalRect& rect, float alpha);
     // A textured (or plain, with texture nullptr) quad over a local rect.
