@@ -66,6 +66,12 @@ int TargetLevel(const ArchiveManager::ArchiveData& ar) {
     return *std::max_element(ar.unlockLevels.begin(), ar.unlockLevels.end());
 }
 
+bool LevelOpen(int level) {
+    // The preset guest account sees every level.
+    const auto& open = ArchiveManager::Archive().unlockLevels;
+    return PanelLogin::Shigmma() || std::find(open.begin(), open.end(), level) != open.end();
+}
+
 }  // namespace
 
 PanelMenu::PanelMenu(UiNode& root) : _root(&root) {
@@ -108,6 +114,7 @@ PanelMenu::PanelMenu(UiNode& root) : _root(&root) {
 
     const auto& ar = ArchiveManager::Archive();
     _btContinue->SetActive(ar.playing);
+    ShowTitleCards();
     _panelLevels->Position = Vec2{0, 0};
     _panelLevels->SetActive(false);
     _btPrev->SetActive(false);
@@ -145,22 +152,31 @@ void PanelMenu::EnsurePages(size_t count) {
     }
 }
 
+void PanelMenu::ShowTitleCards() const {
+    // The cards of the first three levels behind the logo show what the player has opened:
+    // a won level's character no longer stands there dark.
+    UiNode* cards = _root->FindDescendant("cards");
+    if (!cards) return;
+    const auto& rows = LevelRows();
+    const char* const places[] = {"front", "left", "right"};
+    for (size_t k = 0; k < std::size(places) && k < rows.size(); ++k) {
+        UiNode* card = cards->Find(places[k]);
+        if (card) ShowPortrait(*card, LevelOpen(rows[k].id) ? rows[k].gHead : rows[k].gDark);
+    }
+}
+
 void PanelMenu::OnNewGame() {
     _panelLevels->SetActive(true);
     const auto& ar = ArchiveManager::Archive();
     const int target = TargetLevel(ar);
     const auto& rows = LevelRows();
     EnsurePages(rows.size());
-    // The preset guest account sees every level.
-    const bool everyLevel = PanelLogin::Shigmma();
     int centre = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
         const auto& row = rows[k];
         UiNode& page = *_pages[k];
         PageChild(page, "new").SetActive(ar.level == -1 && row.id == target);
-        const bool unlocked =
-            everyLevel || std::find(ar.unlockLevels.begin(), ar.unlockLevels.end(), row.id) !=
-                              ar.unlockLevels.end();
+        const bool unlocked = LevelOpen(row.id);
         UiNode& head = PageChild(page, "head");
         UiNode& bt = PageChild(page, "bt");
         auto& desc = *PageChild(page, "desc").Rich;

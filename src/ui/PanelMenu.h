@@ -49,6 +49,7 @@ class PanelMenu {
     const std::string& Music() const { return _bgm; }
 
   private:
+    void ShowTitleCards() const;
     void EnsurePages(size_t count);
     void ShowPortrait(UiNode& head, const std::string& sprite) const;
 

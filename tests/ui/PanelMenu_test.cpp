@@ -134,6 +134,22 @@ TEST_F(PanelMenuTest, ThePageControlsHideAtTheEnds) {
     EXPECT_EQ(MenuPanel().CentredPage(), 2);
 }
 
+TEST_F(PanelMenuTest, TheCardsBehindTheLogoShowTheCharactersOfOpenedLevels) {
+    const std::string cards = std::string(Menu) + "title/cards/";
+    auto sprites = [&] {
+        std::vector<std::string> out;
+        for (const char* place : {"front", "left", "right"})
+            out.push_back(app->Find(cards + place)->Image->sprite);
+        return out;
+    };
+    Launch();
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"head_1", "dark_2", "dark_3"}));
+    StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
+    Launch();
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"head_1", "head_2", "dark_3"}))
+        << "白霜 stood there dark after her level was opened";
+}
+
 TEST_F(PanelMenuTest, ThePresetGuestAccountOpensEveryLevel) {
     // The shipped settings' preset account, as its login leaves it.
     PanelLogin::SetNativeAccount("guest_fennicrest_qa");
