@@ -68,13 +68,21 @@ void PanelItemBar::Bind() {
 Vec2 PanelItemBar::GetPosition(int dataId) const {
     UiNode* root = _list.Root() ? _list.Root() : _list.Template()->Parent();
     UiNode* slot = root ? root->Find(std::to_string(dataId)) : nullptr;
-    if (!slot || !slot->ActiveInHierarchy()) {
+    const auto anchor = [this] {
         auto r = _anchorItem->WorldRect();
         return Vec2{r.x + r.w / 2, r.y + r.h / 2};
-    }
+    };
+    if (!slot || !slot->ActiveInHierarchy()) return anchor();
     Vec2 p = slot->Position;
     p.y -= CoinDrop;
-    return root->LocalToWorld(p);
+    const Vec2 at = root->LocalToWorld(p);
+    // More slots than the bar shows scroll inside it: one out of view sends its coins from the
+    // anchor rather than from beside the bar.
+    if (const UiNode* view = root->Parent(); view && view->Scroll) {
+        const auto r = view->WorldRect();
+        if (at.x < r.x || at.x > r.x + r.w) return anchor();
+    }
+    return at;
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -10,7 +10,7 @@ namespace {
 
 class PanelItemBarTest : public PanelFixture {
   protected:
-    UiNode& List() { return *Screen().Find("PanelItemBar/bar/list"); }
+    UiNode& List() { return *Screen().Find("PanelItemBar/bar/view/content"); }
     std::vector<UiNode*> ActiveSlots() {
         std::vector<UiNode*> out;
         for (const auto& c : List().Children())
@@ -50,6 +50,32 @@ TEST_F(PanelItemBarTest, MoreThanSevenIdsGetOneSlotEach) {
     Slot().Symbols.erase(Slot().Symbols.begin(), Slot().Symbols.begin() + 8);
     ItemBar().Bind();
     EXPECT_EQ(ActiveSlots().size(), 7u);
+}
+
+TEST_F(PanelItemBarTest, SlotsPastTheSeventhScrollInsideTheBar) {
+    Begin(
+        {.task = 101, .items = {2101, 2102, 2103, 2104, 2105, 2106, 2107, 2108, 2109, 2110, 2111}});
+    UiNode& view = *Screen().Find("PanelItemBar/bar/view");
+    ASSERT_TRUE(view.Scroll);
+    const auto shown = view.WorldRect();
+    auto inView = [&](UiNode* slot) {
+        const auto r = slot->WorldRect();
+        return r.x >= shown.x - 0.5f && r.x + r.w <= shown.x + shown.w + 0.5f;
+    };
+    auto slots = ActiveSlots();
+    ASSERT_EQ(slots.size(), 9u);
+    EXPECT_TRUE(inView(slots[6]));
+    EXPECT_FALSE(inView(slots[8])) << "drawn past the bar's end, out of reach";
+    const auto anchor = Screen().Find("PanelItemBar/bar/anchor")->WorldRect();
+    EXPECT_NEAR(ItemBar().GetPosition(2109).x, anchor.x + anchor.w / 2, 1e-3)
+        << "coins of a slot out of view start at the anchor";
+
+    view.Scroll->Tick(0, view.LocalBounds());
+    view.Scroll->SetOffset(view.Scroll->MaxOffset());
+    EXPECT_GT(view.Scroll->MaxOffset(), 0);
+    EXPECT_TRUE(inView(slots[8])) << "the last slot comes into the bar";
+    EXPECT_FALSE(inView(slots[0]));
+    EXPECT_NEAR(ItemBar().GetPosition(2109).x, slots[8]->WorldRect().x + 44, 1e-3);
 }
 
 TEST_F(PanelItemBarTest, ASwitchedOffItemShowsTheOffMarker) {

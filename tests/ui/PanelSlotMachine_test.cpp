@@ -92,7 +92,7 @@ TEST_F(PanelSlotMachineTest, CornerLabelsInTheSymbolsOwnColoursGetADarkRimTheyRe
 
 TEST_F(PanelSlotMachineTest, BindAlsoRedrawsTheItemBar) {
     BeginSix();
-    EXPECT_EQ(Screen().Find("PanelItemBar/bar/list")->Children()[0]->Name, "2101");
+    EXPECT_EQ(Screen().Find("PanelItemBar/bar/view/content")->Children()[0]->Name, "2101");
 }
 
 TEST_F(PanelSlotMachineTest, ReelsStopColumnByColumnAndSettleOnTheirCells) {
