@@ -43,6 +43,28 @@ class AppWindow : public ::testing::Test {
         enginetest::ResetEngine();
         std::filesystem::remove_all(_dir);
     }
+    // A run of `frames` frames of `scene` in a window of that size, every frame captured.
+    AppOptions Captured(const char* scene, int width, int height, int frames) const {
+        AppOptions options;
+        options.firstScene = scene;
+        options.windowWidth = width;
+        options.windowHeight = height;
+        options.vsync = false;
+        options.quitAfterFrames = frames;
+        options.captureDir = _dir / "frames";
+        options.captureEvery = 1;
+        options.dataFolder = _dir / "data";
+        return options;
+    }
+    // A grey fill over the whole screen.
+    static void GreyBackground(UiNode& root) {
+        UiNode& bg = root.AddChild("bg");
+        bg.AnchorMin = {0, 0};
+        bg.AnchorMax = {1, 1};
+        bg.Size = {0, 0};
+        bg.Image.emplace();
+        bg.Image->color = {0.5f, 0.5f, 0.5f, 1};
+    }
     // Captured frame n as RGBA (free it with SDL_FreeSurface), or null.
     static SDL_Surface* Frame(const AppOptions& options, int n) {
         char name[32];
@@ -61,15 +83,7 @@ class AppWindow : public ::testing::Test {
 };
 
 TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
-    AppOptions options;
-    options.firstScene = "red";
-    options.windowWidth = 400;  // wider than 9:16: bars left and right
-    options.windowHeight = 640;
-    options.vsync = false;
-    options.quitAfterFrames = 3;
-    options.captureDir = _dir / "frames";
-    options.captureEvery = 1;
-    options.dataFolder = _dir / "data";
+    const AppOptions options = Captured("red", 400, 640, 3);  // wider than 9:16: bars beside
     App app;
     if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
 
@@ -120,12 +134,7 @@ TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
     RegisterScene(
         "list",
         [](LambdaScene& s) {
-            UiNode& bg = s.Root().AddChild("bg");
-            bg.AnchorMin = {0, 0};
-            bg.AnchorMax = {1, 1};
-            bg.Size = {0, 0};
-            bg.Image.emplace();
-            bg.Image->color = {0.5f, 0.5f, 0.5f, 1};
+            GreyBackground(s.Root());
             UiNode& list = enginetest::AddBox(s.Root(), "list", {}, {400, 400});
             list.Scroll.emplace().Attach(&list);
             list.Scroll->scrollBar = true;
@@ -151,15 +160,7 @@ TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
             if (frame == 13) input.Queue({Input::EventKind::PointerUp, {360, 900}});
             if (frame == 35) SceneManager::Instance().LoadScene("red");
         });
-    AppOptions options;
-    options.firstScene = "list";
-    options.windowWidth = 360;
-    options.windowHeight = 640;
-    options.vsync = false;
-    options.quitAfterFrames = 60;
-    options.captureDir = _dir / "frames";
-    options.captureEvery = 1;
-    options.dataFolder = _dir / "data";
+    const AppOptions options = Captured("list", 360, 640, 60);
     App app;
     if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
 
@@ -194,12 +195,7 @@ TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
 // field's edges.
 TEST_F(AppWindow, ATextFieldCutsItsTextAtItsEdgesAndKeepsTheCaretInView) {
     RegisterScene("form", [](LambdaScene& s) {
-        UiNode& bg = s.Root().AddChild("bg");
-        bg.AnchorMin = {0, 0};
-        bg.AnchorMax = {1, 1};
-        bg.Size = {0, 0};
-        bg.Image.emplace();
-        bg.Image->color = {0.5f, 0.5f, 0.5f, 1};
+        GreyBackground(s.Root());
         UiNode& field = enginetest::AddBox(s.Root(), "field", {}, {300, 80});
         field.Image.emplace();
         field.Text = UiText{"", 40};
@@ -210,15 +206,8 @@ TEST_F(AppWindow, ATextFieldCutsItsTextAtItsEdgesAndKeepsTheCaretInView) {
         field.TextInput->SetText("一一一一一一一一一一一一一圖圖圖圖圖圖圖");
         field.TextInput->SetFocused(true);
     });
-    AppOptions options;
-    options.firstScene = "form";
-    options.windowWidth = 360;  // half size: the field spans x 105..255, y 300..340
-    options.windowHeight = 640;
-    options.vsync = false;
-    options.quitAfterFrames = 3;
-    options.captureDir = _dir / "frames";
-    options.captureEvery = 1;
-    options.dataFolder = _dir / "data";
+    // Half size: the field spans x 105..255, y 300..340 of the window.
+    const AppOptions options = Captured("form", 360, 640, 3);
     App app;
     if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
     SDL_Surface* shot = Frame(options, 2);
