@@ -3,6 +3,8 @@
 #include "engine/ui/RichMarkup.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/UiRichText.h"
+#include "engine/ui/UiText.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -131,6 +133,38 @@ TEST_F(TextLayouts, HitTestFindsCharactersAndSprites) {
     EXPECT_EQ(parsed.elements[sprite].sprite, "9");
     EXPECT_EQ(layout.HitTest({150, 90}), -1) << "past the end of the line";
     EXPECT_EQ(layout.HitTest({10, 10}), -1) << "below the text";
+}
+
+TEST_F(TextLayouts, ARichLabelWithAMinimumSizeShrinksUntilItFitsItsBox) {
+    struct Case {
+        float minSize;
+        int chars;       // wide characters in a box 100 across and 50 high
+        float laidSize;  // the size it is laid out at
+    };
+    const Case cases[] = {
+        {0, 20, 20},   // no minimum: four lines of 25 run out of the box
+        {12, 8, 20},   // fits at its own size: two lines
+        {12, 20, 13},  // 13: seven a line, three lines of 16.25 (at 14 they take 52.5)
+        {16, 20, 16},  // never below the minimum, even if it does not fit
+    };
+    for (const auto& c : cases) {
+        UiRichText label;
+        label.fontSize = 20;
+        label.minFontSize = c.minSize;
+        for (int i = 0; i < c.chars; ++i) label.markup += "字";
+        const TextLayout& laid = label.Layout({0, 0, 100, 50}, _measurer);
+        EXPECT_FLOAT_EQ(laid.runs.front().fontSize, c.laidSize) << c.minSize << " " << c.chars;
+    }
+}
+
+TEST_F(TextLayouts, APlainLabelWithAMinimumSizeShrinksToItsWidth) {
+    // "12345": five narrow characters, 10 each at size 20, in a box 40 across.
+    UiText label{"12345", 20};
+    EXPECT_FLOAT_EQ(label.Layout({0, 0, 40, 50}, _measurer).size.x, 50) << "no minimum";
+    label.minFontSize = 10;
+    const TextLayout& laid = label.Layout({0, 0, 40, 50}, _measurer);
+    EXPECT_FLOAT_EQ(laid.runs.front().fontSize, 16);
+    EXPECT_LE(laid.size.x, 40);
 }
 
 }  // namespace

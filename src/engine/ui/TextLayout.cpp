@@ -246,4 +246,18 @@ TextLayout LayoutText(const ParsedText& text, const LayoutParams& params,
     return out;
 }
 
+TextLayout LayoutTextToFit(const ParsedText& text, const LayoutParams& params,
+                           const ITextMeasurer& measurer, float minFontSize) {
+    TextLayout laid = LayoutText(text, params, measurer);
+    if (minFontSize <= 0) return laid;
+    const auto overflows = [&params](const TextLayout& l) {
+        return l.size.x > params.rect.w + 0.5f || l.size.y > params.rect.h + 0.5f;
+    };
+    for (LayoutParams smaller = params; overflows(laid) && smaller.fontSize - 1 >= minFontSize;) {
+        smaller.fontSize -= 1;
+        laid = LayoutText(text, smaller, measurer);
+    }
+    return laid;
+}
+
 }  // namespace com::ostrune::fennicrest

@@ -19,6 +19,7 @@ struct TextLayoutCache {
     Color color;
     bool bold = false;
     LayoutParams params;
+    float minFontSize = 0;
     const ITextMeasurer* measurer = nullptr;
     bool valid = false;
     std::shared_ptr<ParsedText> parsed;

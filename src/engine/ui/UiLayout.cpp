@@ -196,6 +196,8 @@ class Reader {
                 text.bold = ReadBool(*it, path, key);
             else if (key == "outline")
                 text.outline = ReadColor(*it, path, key);
+            else if (key == "minSize")
+                text.minFontSize = ReadFloat(*it, path, key);
             else
                 Fail(path, fmt::format("unknown key 'text.{}'", key));
         }
@@ -216,6 +218,8 @@ class Reader {
                 rich.align = ReadAlign(*it, path);
             else if (key == "valign")
                 rich.valign = ReadVAlign(*it, path);
+            else if (key == "minSize")
+                rich.minFontSize = ReadFloat(*it, path, key);
             else
                 Fail(path, fmt::format("unknown key 'rich.{}'", key));
         }

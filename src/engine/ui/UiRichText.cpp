@@ -9,15 +9,19 @@ const TextLayout& UiRichText::Layout(const LocalRect& rect, const ITextMeasurer&
     const LayoutParams params{rect, fontSize, true, align, valign};
     auto& c = layoutCache;
     const bool sameText = c.parsed && c.source == markup && c.color == color;
-    if (c.valid && sameText && c.measurer == &measurer && c.params == params) return *c.layout;
+    if (c.valid && sameText && c.measurer == &measurer && c.params == params &&
+        c.minFontSize == minFontSize)
+        return *c.layout;
     if (!sameText) {
         c.source = markup;
         c.color = color;
         c.parsed = std::make_shared<ParsedText>(ParseRichText(markup, color));
     }
     c.params = params;
+    c.minFontSize = minFontSize;
     c.measurer = &measurer;
-    c.layout = std::make_shared<TextLayout>(LayoutText(*c.parsed, params, measurer));
+    c.layout =
+        std::make_shared<TextLayout>(LayoutTextToFit(*c.parsed, params, measurer, minFontSize));
     c.valid = true;
     return *c.layout;
 }

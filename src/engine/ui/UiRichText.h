@@ -11,12 +11,17 @@ class ITextMeasurer;
 
 // A label with markup: <style="yellow|red|blue|gray">, <color=#RRGGBB[AA]>, <b>, <link="id">,
 // <br> and inline sprites <sprite name="1001">. Always wraps to its owner's width.
+//
+// Layout: "rich": {"markup", "size", "color", "align", "valign", "minSize"}
 struct UiRichText {
     std::string markup;
     float fontSize = 32;
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Top;
+    // Above 0, a text taller than its box is laid out again a point smaller at a time, down to
+    // this size, until it fits (long descriptions in fixed cards).
+    float minFontSize = 0;
 
     // Index of the visible character (or inline sprite) under a point in node-local logical
     // units; -1 when none. Uses the last layout made by the renderer (or the headless pass).

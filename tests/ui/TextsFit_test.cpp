@@ -1,0 +1,100 @@
+// Texts that vary fit the boxes the game shows them in, laid out with the game's own font: every
+// symbol's description of the shipped tables on the offer card and the detail page, and the
+// longest counts and sums on their labels. A designer's longer text or a long endless run would
+// otherwise run over a card's button, out of a page or past a label's pill.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/Extensions.h"
+#include "data/GameTables.h"
+#include "data/SymbolTable.h"
+#include "engine/App.h"
+#include "engine/Assets.h"
+#include "engine/sdl/SdlFonts.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiNode.h"
+
+namespace com::ostrune::fennicrest::testing {
+namespace {
+
+class TextsFit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        int face = 0;
+        const auto font = App::ResolveFontPath({}, &face);
+        if (font.empty()) GTEST_SKIP() << "no CJK font on this machine";
+        ASSERT_EQ(TTF_Init(), 0);
+        _fonts = std::make_unique<SdlFonts>();
+        ASSERT_TRUE(_fonts->Open(font, face));
+    }
+    void TearDown() override {
+        if (!_fonts) return;
+        _fonts.reset();
+        TTF_Quit();
+    }
+    // The node at `path` of a shipped layout, which stays alive until the next call.
+    UiNode& Node(const char* layout, const char* path) {
+        _root = LoadLayout(AssetsDir() / "Layouts" / layout);
+        UiNode* node = _root->Find(path);
+        if (!node) ADD_FAILURE() << layout << " has no " << path;
+        return node ? *node : *_root;
+    }
+    static LocalRect RectOf(const UiNode& node) { return {0, 0, node.Size.x, node.Size.y}; }
+
+    std::unique_ptr<SdlFonts> _fonts;
+    UiNodePtr _root;
+};
+
+TEST_F(TextsFit, EverySymbolsDescriptionFitsTheOfferCardAndTheDetailPage) {
+    GameTables tables;
+    tables.LoadFromDirectory(GameTables::DefaultTablesDir());
+    const auto* symbols = tables.GetTable<SymbolTable>();
+    ASSERT_NE(symbols, nullptr);
+    struct Box {
+        const char* layout;
+        const char* path;
+    };
+    for (const Box& box : {Box{"PanelChoose.json", "bkg/list/card/desc"},
+                           Box{"PanelDetail.json", "frame/plate/desc"}}) {
+        const UiNode& desc = Node(box.layout, box.path);
+        ASSERT_TRUE(desc.Rich) << box.path;
+        for (const auto& row : symbols->Table) {
+            UiRichText text = *desc.Rich;
+            text.markup = Extensions::DecodeSymbolString(row.desc, tables);
+            const TextLayout& laid = text.Layout(RectOf(desc), *_fonts);
+            EXPECT_LE(laid.size.y, desc.Size.y) << box.layout << ": the description of " << row.id
+                                                << " takes " << laid.lines << " lines";
+        }
+    }
+}
+
+TEST_F(TextsFit, TheLongestCountsAndSumsFitTheirLabels) {
+    struct Label {
+        const char* layout;
+        const char* path;
+        std::string longest;
+    };
+    const Label labels[] = {
+        {"PanelCoin.json", "top/money/amount", "-1.23457E+10"},  // past ten digits: short form
+        {"PanelCoin.json", "turn/badge/amount", "+1.23457E+10"},
+        {"PanelCoin.json", "turn/dest/fly/text", "+12345"},
+        {"PanelDetail.json", "frame/action/text", "移除（剩余999次）"},
+        {"PanelDetail.json", "frame/info/coin/product", "+9999"},
+        {"PanelSlotMachine.json", "status/remove/count", "9999"},
+        {"PanelSlotMachine.json", "status/reroll/count", "9999"},
+    };
+    for (const auto& label : labels) {
+        const UiNode& node = Node(label.layout, label.path);
+        ASSERT_TRUE(node.Text) << label.path;
+        UiText text = *node.Text;
+        text.text = label.longest;
+        const TextLayout& laid = text.Layout(RectOf(node), *_fonts);
+        EXPECT_LE(laid.size.x, node.Size.x + 0.5f) << label.path << " with " << label.longest;
+    }
+}
+
+}  // namespace
+}  // namespace com::ostrune::fennicrest::testing
