@@ -71,6 +71,31 @@ TEST_F(TextsFit, EverySymbolsDescriptionFitsTheOfferCardAndTheDetailPage) {
     }
 }
 
+TEST_F(TextsFit, EverySymbolsNameAndCoinsFitTheOfferCardAndTheDetailPage) {
+    GameTables tables;
+    tables.LoadFromDirectory(GameTables::DefaultTablesDir());
+    const auto* symbols = tables.GetTable<SymbolTable>();
+    ASSERT_NE(symbols, nullptr);
+    struct Label {
+        const char* layout;
+        const char* path;
+        bool name;  // else the coins, as a signed number
+    };
+    for (const Label& label : {Label{"PanelChoose.json", "bkg/list/card/name", true},
+                               Label{"PanelChoose.json", "bkg/list/card/b/coin/product", false},
+                               Label{"PanelDetail.json", "frame/title", true},
+                               Label{"PanelDetail.json", "frame/info/coin/product", false}}) {
+        const UiNode& node = Node(label.layout, label.path);
+        ASSERT_TRUE(node.Text) << label.path;
+        for (const auto& row : symbols->Table) {
+            UiText text = *node.Text;
+            text.text = label.name ? row.name : Extensions::ToSignString(row.product);
+            const TextLayout& laid = text.Layout(RectOf(node), *_fonts);
+            EXPECT_LE(laid.size.x, node.Size.x + 0.5f) << label.path << " of " << row.id;
+        }
+    }
+}
+
 TEST_F(TextsFit, TheLongestCountsAndSumsFitTheirLabels) {
     struct Label {
         const char* layout;
