@@ -118,6 +118,9 @@ TEST_F(TextsFit, TheLongestCountsAndSumsFitTheirLabels) {
         text.text = label.longest;
         const TextLayout& laid = text.Layout(RectOf(node), *_fonts);
         EXPECT_LE(laid.size.x, node.Size.x + 0.5f) << label.path << " with " << label.longest;
+        text.text = "7";
+        EXPECT_EQ(text.Layout(RectOf(node), *_fonts).runs.front().fontSize, node.Text->fontSize)
+            << label.path << ": a short value keeps the label's size";
     }
 }
 

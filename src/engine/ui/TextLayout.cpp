@@ -250,8 +250,10 @@ TextLayout LayoutTextToFit(const ParsedText& text, const LayoutParams& params,
                            const ITextMeasurer& measurer, float minFontSize) {
     TextLayout laid = LayoutText(text, params, measurer);
     if (minFontSize <= 0) return laid;
+    // A wrapped text overflows below its box; a one-line label only past its sides (its line
+    // may be taller than its rect by design).
     const auto overflows = [&params](const TextLayout& l) {
-        return l.size.x > params.rect.w + 0.5f || l.size.y > params.rect.h + 0.5f;
+        return params.wrap ? l.size.y > params.rect.h + 0.5f : l.size.x > params.rect.w + 0.5f;
     };
     for (LayoutParams smaller = params; overflows(laid) && smaller.fontSize - 1 >= minFontSize;) {
         smaller.fontSize -= 1;

@@ -67,9 +67,9 @@ struct TextLayout {
 // and at line breaks; a word wider than the line is cut where it must.
 TextLayout LayoutText(const ParsedText& text, const LayoutParams& params,
                       const ITextMeasurer& measurer);
-// The same, laid out again a point smaller at a time while it is wider or taller than its rect,
-// down to minFontSize (0: never smaller): texts that grow (counts, long descriptions) in fixed
-// boxes.
+// The same, laid out again a point smaller at a time while it overflows its rect (a wrapped
+// text below it, a one-line label past its sides), down to minFontSize (0: never smaller): texts
+// that grow (counts, long descriptions) in fixed boxes.
 TextLayout LayoutTextToFit(const ParsedText& text, const LayoutParams& params,
                            const ITextMeasurer& measurer, float minFontSize);
 

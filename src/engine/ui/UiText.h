@@ -20,7 +20,8 @@ struct UiText {
     // A rim of this colour around the glyphs, for a label that must read on light and dark
     // grounds alike; none while transparent.
     Color outline{0, 0, 0, 0};
-    // Above 0, a label wider or taller than its rect is drawn smaller, down to this size.
+    // Above 0, a label that overflows its rect (past its sides; below it when it wraps) is drawn
+    // smaller, down to this size.
     float minFontSize = 0;
 
     // The label laid out in its owner's local rect; recomputed only when an input changed.
