@@ -66,10 +66,10 @@ int TargetLevel(const ArchiveManager::ArchiveData& ar) {
     return *std::max_element(ar.unlockLevels.begin(), ar.unlockLevels.end());
 }
 
-bool LevelOpen(int level) {
-    // The preset guest account sees every level.
+// Whether a level may be played; `everyLevel` for the preset guest account, which sees all.
+bool LevelOpen(int level, bool everyLevel) {
     const auto& open = ArchiveManager::Archive().unlockLevels;
-    return PanelLogin::Shigmma() || std::find(open.begin(), open.end(), level) != open.end();
+    return everyLevel || std::find(open.begin(), open.end(), level) != open.end();
 }
 
 }  // namespace
@@ -158,10 +158,12 @@ void PanelMenu::ShowTitleCards() const {
     UiNode* cards = _root->FindDescendant("cards");
     if (!cards) return;
     const auto& rows = LevelRows();
+    const bool everyLevel = PanelLogin::Shigmma();
     const char* const places[] = {"front", "left", "right"};
     for (size_t k = 0; k < std::size(places) && k < rows.size(); ++k) {
         UiNode* card = cards->Find(places[k]);
-        if (card) ShowPortrait(*card, LevelOpen(rows[k].id) ? rows[k].gHead : rows[k].gDark);
+        if (card)
+            ShowPortrait(*card, LevelOpen(rows[k].id, everyLevel) ? rows[k].gHead : rows[k].gDark);
     }
 }
 
@@ -171,12 +173,13 @@ void PanelMenu::OnNewGame() {
     const int target = TargetLevel(ar);
     const auto& rows = LevelRows();
     EnsurePages(rows.size());
+    const bool everyLevel = PanelLogin::Shigmma();
     int centre = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
         const auto& row = rows[k];
         UiNode& page = *_pages[k];
         PageChild(page, "new").SetActive(ar.level == -1 && row.id == target);
-        const bool unlocked = LevelOpen(row.id);
+        const bool unlocked = LevelOpen(row.id, everyLevel);
         UiNode& head = PageChild(page, "head");
         UiNode& bt = PageChild(page, "bt");
         auto& desc = *PageChild(page, "desc").Rich;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "data/Extensions.h"
@@ -43,16 +44,26 @@ class TextsFit : public ::testing::Test {
         return node ? *node : *_root;
     }
     static LocalRect RectOf(const UiNode& node) { return {0, 0, node.Size.x, node.Size.y}; }
+    // The shipped tables, loaded once for the whole suite.
+    static const GameTables& Shipped() {
+        static const GameTables* tables = [] {
+            auto* t = new GameTables();
+            t->LoadFromDirectory(GameTables::DefaultTablesDir());
+            return t;
+        }();
+        return *tables;
+    }
+    static const SymbolTable& Symbols() {
+        const auto* symbols = Shipped().GetTable<SymbolTable>();
+        if (!symbols) throw std::runtime_error("the shipped tables have no symbol table");
+        return *symbols;
+    }
 
     std::unique_ptr<SdlFonts> _fonts;
     UiNodePtr _root;
 };
 
 TEST_F(TextsFit, EverySymbolsDescriptionFitsTheOfferCardAndTheDetailPage) {
-    GameTables tables;
-    tables.LoadFromDirectory(GameTables::DefaultTablesDir());
-    const auto* symbols = tables.GetTable<SymbolTable>();
-    ASSERT_NE(symbols, nullptr);
     struct Box {
         const char* layout;
         const char* path;
@@ -61,9 +72,9 @@ TEST_F(TextsFit, EverySymbolsDescriptionFitsTheOfferCardAndTheDetailPage) {
                            Box{"PanelDetail.json", "frame/plate/desc"}}) {
         const UiNode& desc = Node(box.layout, box.path);
         ASSERT_TRUE(desc.Rich) << box.path;
-        for (const auto& row : symbols->Table) {
+        for (const auto& row : Symbols().Table) {
             UiRichText text = *desc.Rich;
-            text.markup = Extensions::DecodeSymbolString(row.desc, tables);
+            text.markup = Extensions::DecodeSymbolString(row.desc, Shipped());
             const TextLayout& laid = text.Layout(RectOf(desc), *_fonts);
             EXPECT_LE(laid.size.y, desc.Size.y) << box.layout << ": the description of " << row.id
                                                 << " takes " << laid.lines << " lines";
@@ -72,10 +83,6 @@ TEST_F(TextsFit, EverySymbolsDescriptionFitsTheOfferCardAndTheDetailPage) {
 }
 
 TEST_F(TextsFit, EverySymbolsNameAndCoinsFitTheOfferCardAndTheDetailPage) {
-    GameTables tables;
-    tables.LoadFromDirectory(GameTables::DefaultTablesDir());
-    const auto* symbols = tables.GetTable<SymbolTable>();
-    ASSERT_NE(symbols, nullptr);
     struct Label {
         const char* layout;
         const char* path;
@@ -87,7 +94,7 @@ TEST_F(TextsFit, EverySymbolsNameAndCoinsFitTheOfferCardAndTheDetailPage) {
                                Label{"PanelDetail.json", "frame/info/coin/product", false}}) {
         const UiNode& node = Node(label.layout, label.path);
         ASSERT_TRUE(node.Text) << label.path;
-        for (const auto& row : symbols->Table) {
+        for (const auto& row : Symbols().Table) {
             UiText text = *node.Text;
             text.text = label.name ? row.name : Extensions::ToSignString(row.product);
             const TextLayout& laid = text.Layout(RectOf(node), *_fonts);

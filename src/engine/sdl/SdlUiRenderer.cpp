@@ -270,24 +270,15 @@ void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& fieldToWorld, cons
     const UiTextInput& input = *node.TextInput;
     const UiText& label = *node.Text;
     const TextLayout& layout = label.Layout(bounds, *_fonts);
-    // Text wider than the field is cut at its edges and, while typing, moved left so that the
-    // caret stays in view (a name of 20 characters ran out of the field and the panel).
+    // Text wider than the field is cut at its edges (a name of 20 characters ran out of the
+    // field and the panel).
     if (!PushClip(fieldToWorld, bounds)) return;
-    float scroll = 0;
-    if (input.Focused() && !input.ShowsPlaceholder() && !layout.boxes.empty()) {
-        const auto& boxes = layout.boxes;
-        const auto caret = static_cast<size_t>(std::max(input.DisplayCaret(), 0));
-        const float caretX =
-            caret < boxes.size() ? boxes[caret].x : boxes.back().x + boxes.back().w;
-        scroll = std::max(0.0f, caretX + CaretRoom - (bounds.x + bounds.w));
-    }
-    const Affine toWorld = fieldToWorld * Affine{1, 0, 0, 1, -scroll, 0};
-    DrawFieldText(input, label, layout, toWorld, bounds, alpha);
+    DrawFieldText(input, label, layout, fieldToWorld, bounds, alpha);
     PopClip();
 }
 
 void SdlUiRenderer::DrawFieldText(const UiTextInput& input, const UiText& label,
-                                  const TextLayout& layout, const Affine& toWorld,
+                                  const TextLayout& layout, const Affine& fieldToWorld,
                                   const LocalRect& bounds, float alpha) {
     const int count = static_cast<int>(layout.boxes.size());
     // Left edge of character `i`; past the last one, its right edge.
@@ -301,6 +292,11 @@ void SdlUiRenderer::DrawFieldText(const UiTextInput& input, const UiText& label,
         if (i < count) return layout.boxes[i].x;
         return layout.boxes[count - 1].x + layout.boxes[count - 1].w;
     };
+    // While typing, the text moves left so that the caret stays in view.
+    float scroll = 0;
+    if (input.Focused() && !input.ShowsPlaceholder())
+        scroll = std::max(0.0f, edge(input.DisplayCaret()) + CaretRoom - (bounds.x + bounds.w));
+    const Affine toWorld = fieldToWorld * Affine{1, 0, 0, 1, -scroll, 0};
     const float lineH = label.fontSize * 1.2f;
     const float midY = bounds.y + bounds.h / 2;
     Color ink = label.color;

@@ -80,9 +80,9 @@ class SdlUiRenderer {
     void DrawRun(const TextLayout::Run& run, Color color, const Affine& toWorld, float alpha);
     void DrawTextInput(UiNode& node, const Affine& fieldToWorld, const LocalRect& bounds,
                        float alpha);
-    // The field's text, selection, composition and caret, in the field's scrolled frame.
+    // The field's text, selection, composition and caret, scrolled to keep the caret in view.
     void DrawFieldText(const UiTextInput& input, const UiText& label, const TextLayout& layout,
-                       const Affine& toWorld, const LocalRect& bounds, float alpha);
+                       const Affine& fieldToWorld, const LocalRect& bounds, float alpha);
     // Narrows the clip to r as drawn by toWorld; false (and no change) when nothing would show.
     bool PushClip(const Affine& toWorld, const LocalRect& r);
     void PopClip();
