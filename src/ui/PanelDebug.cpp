@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "core/GameController.h"
@@ -17,15 +18,13 @@
 #include "services/AdManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
-#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
 
-std::string InputText(UiNode& input) {
-    UiNode* label = LabelOf(&input);
-    return label ? label->Text->text : std::string();
+std::string InputText(const UiNode& field) {
+    return field.TextInput->Text();
 }
 
 void Bind(UiNode& button, const char* field, std::function<void()> action) {
@@ -50,8 +49,10 @@ PanelDebug::PanelDebug(UiNode& root) : _root(&root) {
     _inputSha1 = &settings.Node("_inputSha1");
     _btSha1 = &settings.Node("_btSha1");
     _btClose = &settings.Node("_btClose");
-    if (!LabelOf(_inputSymbolID) || !LabelOf(_inputCoin) || !LabelOf(_inputSha1))
-        throw std::runtime_error("layout PanelDebug: every input needs a label");
+    for (const UiNode* field : {_inputSymbolID, _inputCoin, _inputSha1})
+        if (!field->TextInput || !field->Text || !field->Button)
+            throw std::runtime_error("layout PanelDebug: " + field->Name +
+                                     " must be a text field (button, input and text)");
     ApplyLayoutTexts(root);
     Instance = this;
 
@@ -128,7 +129,8 @@ void PanelDebug::OnSubCoin() {
 }
 
 void PanelDebug::OnSha1() {
-    LabelOf(_inputSha1)->Text->text = AdManager::Instance().GetSha1();
+    // Into the field, where it can be selected and copied.
+    _inputSha1->TextInput->SetText(AdManager::Instance().GetSha1());
 }
 
 }  // namespace com::ostrune::fennicrest

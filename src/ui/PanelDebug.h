@@ -6,7 +6,7 @@
 namespace com::ostrune::fennicrest {
 
 // The developer panel: shortcuts into the running game. The options panel opens it.
-// The input fields are labels whose text is the typed value.
+// Its inputs are text fields: the symbol id and the amount are typed, the fingerprint copied.
 class PanelDebug {
   public:
     static inline PanelDebug* Instance = nullptr;

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/GameSlot.h"
 #include "engine/Preferences.h"
+#include "engine/TextFocus.h"
 #include "save/ArchiveManager.h"
 #include "ui/PanelDebug.h"
 #include "ui/PopupFixture.h"
@@ -28,7 +29,15 @@ class PanelDebugTest : public PopupFixture {
         panel.reset();
         PopupFixture::TearDown();
     }
-    void Type(UiNode& input, const std::string& text) { input.Find("text")->Text->text = text; }
+    // As the developer types: a tap on the field, everything in it selected and typed over.
+    void Type(UiNode& field, const std::string& text) {
+        Tap(field);
+        ASSERT_EQ(TextFocus::Instance().Focused(), &field) << "a tap focuses the field";
+        TextFocus::Instance().Key(EditKey::SelectAll, false);
+        TextFocus::Instance().Type(text);
+        if (text.empty()) TextFocus::Instance().Key(EditKey::Delete, false);
+        ASSERT_EQ(field.TextInput->Text(), text);
+    }
     int Count(int dataId) {
         int n = 0;
         for (const auto& s : Slot().Symbols)
@@ -99,7 +108,7 @@ TEST_F(PanelDebugTest, TokensJumpUnlockAndPreferences) {
 
     Type(panel->Sha1Input(), "old");
     ASSERT_TRUE(Press("PanelDebug/frame/sha1Button"));
-    EXPECT_EQ(Text("PanelDebug/frame/sha1/text"), "") << "the stand-in knows no fingerprint";
+    EXPECT_EQ(panel->Sha1Input().TextInput->Text(), "") << "the stand-in knows no fingerprint";
 }
 
 }  // namespace
