@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "core/GameController.h"
 #include "core/GameSlot.h"
@@ -29,22 +29,38 @@ int64_t Truncate(double v) {
     return static_cast<int64_t>(v);
 }
 
-// Six significant digits in scientific form, as "1.23457E+10".
+// Six significant digits in scientific form, as "1.23457E+10". Rounded on the decimal digits,
+// a half away from zero, as the general format of the integer rounds: through a double, an
+// exact tie such as 12345650000 went to the even digit.
 std::string Scientific6(int64_t v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.5e", static_cast<double>(v));
-    std::string s = buf;
-    auto e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    std::string exponent = s.substr(e + 1);
-    if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0') mantissa.pop_back();
-        if (mantissa.back() == '.') mantissa.pop_back();
+    const bool negative = v < 0;
+    // The magnitude as unsigned: -INT64_MIN does not fit the signed type.
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    std::string digits = std::to_string(magnitude);
+    int exponent = static_cast<int>(digits.size()) - 1;
+    if (digits.size() > 6) {
+        const bool up = digits[6] >= '5';
+        digits.resize(6);
+        for (int i = 5; up && i >= 0; --i) {
+            if (digits[i] < '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                digits.pop_back();
+                ++exponent;
+            }
+        }
     }
-    char sign = exponent[0];
-    std::string digits = exponent.substr(1);
-    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
-    return mantissa + "E" + sign + digits;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string text = negative ? "-" : "";
+    text += digits[0];
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    const std::string e = std::to_string(exponent);  // an integer's is never negative
+    text += (e.size() < 2 ? "E+0" : "E+") + e;
+    return text;
 }
 
 }  // namespace

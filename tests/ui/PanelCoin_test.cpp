@@ -25,6 +25,11 @@ TEST(PanelCoinMoneyText, PadsShortAmountsAndShortensLongOnes) {
         {10000000000, "1E+10"},
         {-12345678901, "-1.23457E+10"},
         {1e300, "9.22337E+18"},  // beyond 64 bits the amount saturates
+        {-1e300, "-9.22337E+18"},
+        {12345650000, "1.23457E+10"},  // a tie rounds away from zero
+        {10000050000, "1.00001E+10"},
+        {99999950000, "1E+11"},  // the carry runs through every digit
+        {12345649999, "1.23456E+10"},
     };
     for (const auto& c : cases) EXPECT_EQ(PanelCoin::MoneyText(c.money), c.text) << c.money;
 }
