@@ -14,6 +14,7 @@
 #include "data/GameTables.h"
 #include "data/RareTable.h"
 #include "data/StringTable.h"
+#include "save/ArchiveManager.h"
 #include "services/AdManager.h"
 #include "ui/CentredRow.h"
 #include "ui/LayoutTexts.h"
@@ -216,6 +217,9 @@ void PanelChoose::OnReroll() {
     if (_onReroll) _onReroll(*_request);
     controller.TokenReroll -= 1;
     GameSlot::Instance().OnReroll();
+    // The dealer saved the new options before the token went: without this save a game
+    // stopped now came back with the new offer and the token both.
+    ArchiveManager::Save();
     UpdatePanel();
     PlayScreens::Current().Analytics->OnUseReroll();
 }

@@ -5,6 +5,7 @@
 
 #include "core/Dealer.h"
 #include "core/GameController.h"
+#include "save/ArchiveManager.h"
 #include "ui/PanelChoose.h"
 #include "ui/PopupFixture.h"
 
@@ -228,6 +229,23 @@ TEST_F(PanelChooseTest, RerollingSpendsATokenAfterTheDealerThenLetsTheBoardReact
     EXPECT_FALSE(handle.Done()) << "a reroll answers nothing";
     EXPECT_FALSE(Press(Reroll));
     EXPECT_EQ(Controller().TokenReroll, 0);
+}
+
+TEST_F(PanelChooseTest, ARerollIsSavedWithItsTokenSpent) {
+    Open(1, {2201});
+    request = Marks({1001, 1001, 1001});
+    Show([](DealRequest& r) { Dealer::Instance().OnReroll(r); });
+    // What each save holds: a game stopped now comes back from the last one.
+    std::vector<std::string> saves;
+    ArchiveManager::SetSaveObserver([&] {
+        saves.push_back("tokens=" + std::to_string(Controller().TokenReroll) +
+                        " turnMoney=" + std::to_string(static_cast<int>(Controller().TurnMoney)));
+    });
+    ASSERT_TRUE(Press(Reroll));
+    ArchiveManager::SetSaveObserver(nullptr);
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.front(), "tokens=1 turnMoney=0") << "the dealer's save, with the new offer";
+    EXPECT_EQ(saves.back(), "tokens=0 turnMoney=5") << "the token spent and the item paid";
 }
 
 TEST_F(PanelChooseTest, TheRealDealerBuildsFreshOptionsIntoTheSameRequest) {
