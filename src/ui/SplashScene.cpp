@@ -152,7 +152,11 @@ void SplashController::OnTaptap() {
     auto& taptap = TapTapManager::Instance();
     if (!taptap.Available())
         PanelMessage::ShowTip(StringTable::Get(TapTapManager::UnavailableTextId));
-    taptap.LoginAsync([this](LoginResult result) {
+    taptap.LoginAsync([this, alive = std::weak_ptr<bool>(_alive)](LoginResult result) {
+        if (alive.expired()) {
+            spdlog::info("TapTap login answered after the start screen closed: dropped");
+            return;
+        }
         if (result == LoginResult::Regist || result == LoginResult::Login)
             OnLoginSuccess(ProfileType::TapTap, result);
         else

@@ -50,6 +50,9 @@ class SplashController {
     UiNode* _btApple;
     UiNode* _btGuest;
     bool _loginSuccess = false;
+    // Watched by the TapTap login's answer, which may come after this screen is gone (the kit
+    // answers when it likes; the player may have logged in as a guest meanwhile).
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::filesystem::path _tablesDir;
     static inline bool _initialized = false;
 };

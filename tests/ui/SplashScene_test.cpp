@@ -145,6 +145,29 @@ TEST_F(SplashSceneTest, AnInteractiveTapTapLoginPassedByTheKitRegisters) {
     EXPECT_EQ(Count("OnRegistSuccess"), 1);
 }
 
+TEST_F(SplashSceneTest, AKitAnswerAfterAGuestLoginLeftTheScreenIsDropped) {
+    Open();
+    app->Step(30);
+    ASSERT_TRUE(app->Press(TapTap));
+    sdk->LoginSucceeds(TapTapUser{"tap-9", {{"nickname", "小狐"}}});
+    ASSERT_TRUE(sdk->kitMessage) << "the kit has not answered yet";
+    ASSERT_TRUE(app->Press(Guest));
+    const std::string form = "SplashScene/Popups/PanelLogin/PanelLogin/frame/input/";
+    ASSERT_TRUE(app->TypeInto(form + "name/field", "狐岭测试员"));
+    app->Step();
+    ASSERT_TRUE(app->TypeInto(form + "id/field", "000000000000000000"));
+    app->Step();
+    ASSERT_TRUE(app->Press(form + "submit"));
+    ASSERT_TRUE(app->Settle());
+    ASSERT_EQ(Current(), "menu");
+
+    sdk->kitMessage(TapTapManager::AntiAddictionPassCode, "ok");
+    ASSERT_TRUE(app->Settle());
+    EXPECT_EQ(Current(), "menu") << "no second login";
+    EXPECT_EQ(PanelLogin::LoginType, ProfileType::Guest);
+    EXPECT_EQ(Count("OnRegistSuccess"), 1);
+}
+
 TEST_F(SplashSceneTest, ARefusedTapTapLoginLeavesTheButtons) {
     Open();
     app->Step(30);
