@@ -94,6 +94,7 @@ void AudioManager::Initialize() {
     }
     // From here on every button of every screen clicks.
     ButtonClicks::Instance().Start();
+    _initialized = true;
 }
 
 bool AudioManager::RestoreRunning() const {
@@ -188,11 +189,13 @@ void AudioManager::PlayMusic(const std::string& clip, bool loop, bool atonce) {
 }
 
 Routine AudioManager::ProcessSwitchMusic(std::string clip, float volume) {
-    co_await TweenFloat(_musicVolume, FadeOutShare * volume, volume, Ease::Linear,
-                        [this](float v) { SetMusicSourceVolume(v); });
+    // Each tween bound before it is awaited (see engine/Tween.h).
+    auto apply = [this](float v) { SetMusicSourceVolume(v); };
+    auto down = TweenFloat(_musicVolume, FadeOutShare * volume, volume, Ease::Linear, apply);
+    co_await std::move(down);
     StartMusic(clip);
-    co_await TweenFloat(_musicVolume, volume, static_cast<float>(FadeInTime), Ease::Linear,
-                        [this](float v) { SetMusicSourceVolume(v); });
+    auto up = TweenFloat(_musicVolume, volume, static_cast<float>(FadeInTime), Ease::Linear, apply);
+    co_await std::move(up);
 }
 
 }  // namespace com::ostrune::fennicrest

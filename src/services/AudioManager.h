@@ -41,6 +41,7 @@ class AudioManager {
     // Once, from the start-up flow: the template's source joins the pool, the settings apply and
     // the music-restore routine starts. Calling it again restarts a stopped restore routine.
     void Initialize();
+    bool Initialized() const { return _initialized; }
 
     bool SoundsOn() const;
     void SetSoundsOn(bool on);
@@ -90,6 +91,7 @@ class AudioManager {
     std::string _startedMusic;
     std::vector<PoolItem> _soundPool;
     int _nextChannel = 2;
+    bool _initialized = false;
     RoutineGroup _restore;
     RoutineGroup _fade;
 };

@@ -131,8 +131,9 @@ void MainScene::CreatePopups() {
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
     _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
-    // Sound: no start-up scene yet initialises the audio, so the first play screen does.
-    AudioManager::Instance().Initialize();
+    // The start screen starts the sound once; a screen opened without it (tests of one scene)
+    // does. Again at every entry it would cut a music fade short and lift lowered music.
+    if (!AudioManager::Instance().Initialized()) AudioManager::Instance().Initialize();
     _slotMachine->PlaySound = [](const std::string& clip) {
         AudioManager::Instance().PlaySound(clip, false);
     };

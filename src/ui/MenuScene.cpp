@@ -52,8 +52,9 @@ void MenuScene::Register(Options options) {
 void MenuScene::OnEnter() {
     if (!GameInitializer::Check(SceneName)) return;
     MainScene::EnsureServices(_options.tablesDir);
-    // No start-up scene initialises the audio yet; whichever screen comes first does.
-    AudioManager::Instance().Initialize();
+    // The start screen starts the sound once; a screen opened without it (tests of one scene)
+    // does. Again at every entry it would cut a music fade short and lift lowered music.
+    if (!AudioManager::Instance().Initialized()) AudioManager::Instance().Initialize();
     UiNode& layout = Root().AddChild(LoadLayout(LayoutPath("MenuScene")));
     UiNode& popups = Slot(layout, "Popups");
     _menu = std::make_unique<PanelMenu>(Mount(Slot(layout, "PanelMenu"), "PanelMenu"));

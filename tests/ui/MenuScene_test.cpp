@@ -28,6 +28,18 @@ TEST_F(MenuSceneTest, TheGameOpensOnTheTitleScreenWithItsOwnMusic) {
     EXPECT_TRUE(Has(analytics.events, "begin:menu"));
 }
 
+TEST_F(MenuSceneTest, EnteringThePlayScreenLeavesLoweredMusicLowered) {
+    Launch();
+    app->Step(300);  // the menu's music has faded in
+    app->Audio().SetClipLength("win", 30);
+    AudioManager::Instance().PlaySound("win", true);
+    ASSERT_FLOAT_EQ(AudioManager::Instance().MusicSourceVolume(), AudioManager::LoweredShare);
+    StartLevelOnPage(0);
+    // The play screen's own track fades from where the music stands; the sound was started
+    // once, on the first screen, and is not started again here at full volume.
+    EXPECT_LE(AudioManager::Instance().MusicSourceVolume(), AudioManager::LoweredShare);
+}
+
 TEST_F(MenuSceneTest, ChoosingALevelStartsANewRunOfIt) {
     StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
     Launch();
