@@ -124,14 +124,27 @@ void ArchiveManager::Initialize(const std::optional<std::filesystem::path>& data
     auto& self = *_instance;
     self._folder = dataFolder;
     if (dataFolder) self._folderLock = std::make_unique<FileLock>(*dataFolder / "archive.lock");
-    self.InnerLoad();
     if (self._folderLock && self._folderLock->HeldElsewhere()) {
         // Two games saving over each other would each lose what the other played.
         spdlog::error(
             "Another running game keeps its archive in {}; this session keeps its progress in "
             "memory only",
             dataFolder->string());
+        self.TakeFileIntoMemory();
         self._inUseElsewhere = true;
+    }
+    self.InnerLoad();
+}
+
+void ArchiveManager::TakeFileIntoMemory() {
+    // Read once: every later load (the game scene's, that restores the stored run) reads this
+    // copy, as it would read the file.
+    try {
+        if (auto text = ReadWholeFile(ArchivePath()))
+            _memoryText = std::make_shared<const std::string>(std::move(*text));
+    } catch (const UnreadableFile& e) {
+        spdlog::error("The game archive cannot be read: {}", e.what());
+        _lastError = e.what();
     }
 }
 

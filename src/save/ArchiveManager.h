@@ -109,6 +109,7 @@ class ArchiveManager {
     void RenderStaleText();
     LoadOutcome LoadText(const std::string& text);
     void KeepDamagedCopy();
+    void TakeFileIntoMemory();
     bool UsesFile() const { return _folder && !_fileUnreadable && !_inUseElsewhere; }
 
     static inline std::unique_ptr<ArchiveManager> _instance;

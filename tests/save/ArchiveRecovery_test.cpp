@@ -222,6 +222,9 @@ TEST_F(ArchiveRecovery, AFolderInUseByAnotherRunningGameIsReadButNeverWritten) {
         ASSERT_FALSE(otherGame.HeldElsewhere());
         ArchiveManager::Initialize(dir);
         EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2})) << "read";
+        // The game scene loads again to restore the stored run: it reads the same archive.
+        EXPECT_EQ(ArchiveManager::Load(), ArchiveManager::LoadOutcome::Loaded);
+        EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2})) << "again";
         EXPECT_TRUE(ArchiveManager::SavesFailing()) << "the player is to be told";
         EXPECT_NE(log.str().find("Another running game"), std::string::npos);
         ArchiveManager::Archive().unlockLevels.push_back(3);
