@@ -197,7 +197,8 @@ Routine GameController::ProcessTaskEnd() {
     const TaskTable::Data* tsk = GetCurrentTask();
     if (!tsk)
         throw std::runtime_error("task " + std::to_string(TaskId) + " is not in the task table");
-    auto& ar = ArchiveManager::Archive();
+    // The archive's record is asked for where it is used, never held across a wait: a reset
+    // while a popup waits (a logout) replaces it.
     co_await Screens().Task->ProcessPopUp(IPanelTask::State::TaskEnd);
     Screens().Analytics->OnTaskEnd();
     Money -= tsk->goal;
@@ -207,7 +208,7 @@ Routine GameController::ProcessTaskEnd() {
 
     auto endRun = [&](const char* reason) {
         _runEnded = true;
-        ar.playing = false;
+        ArchiveManager::Archive().playing = false;
         ArchiveManager::Save();
         Screens().Analytics->OnLevelEnd(reason);
         Screens().Scenes->LoadScene("menu");
@@ -227,19 +228,19 @@ Routine GameController::ProcessTaskEnd() {
         Screens().Win->Popup(true, [choose](bool on) { choose->Finish(on); });
         co_await choose;
         bool unlocked = TryUnlockLevel(tsk->level);
-        if (unlocked) ar.level = -1;
+        if (unlocked) ArchiveManager::Archive().level = -1;
         if (!choose->Result) {
             endRun("win");
             co_return;
         }
-        ar.levelTraceInfo.endless = 1;
+        ArchiveManager::Archive().levelTraceInfo.endless = 1;
     }
     co_await Screens().Task->ProcessPopUp(IPanelTask::State::Reward);
     if (tsk->end != TaskTable::EndRepeat) {
         const TaskTable::Data* next = Table<TaskTable>().Next(tsk->id);
         if (!next) throw std::runtime_error("no task follows task " + std::to_string(tsk->id));
         TaskId = next->id;
-        ar.levelTraceInfo.turn = 0;
+        ArchiveManager::Archive().levelTraceInfo.turn = 0;
     }
     Turn = 0;
     Screens().Coin->Bind();
@@ -251,7 +252,6 @@ Routine GameController::ProcessGameLoop() {
     co_await NextFrame{};
     Screens().Tutorial->Init(TaskId, Turn, Step);
     co_await Dealer::Instance().ProcessRequest();
-    auto& ar = ArchiveManager::Archive();
     while (true) {
         switch (Step) {
             case TaskBegin:
@@ -263,7 +263,7 @@ Routine GameController::ProcessGameLoop() {
             case Placed: {
                 co_await ProcessResolveSpin();
                 Turn += 1;
-                ar.levelTraceInfo.turn += 1;
+                ArchiveManager::Archive().levelTraceInfo.turn += 1;
                 const auto* task = GetCurrentTask();
                 SaveStep(task && Turn == task->spins ? LastSpinDone : SpinDone);
                 break;

@@ -40,6 +40,21 @@ TEST_F(MenuSceneTest, EnteringThePlayScreenLeavesLoweredMusicLowered) {
     EXPECT_LE(AudioManager::Instance().MusicSourceVolume(), AudioManager::LoweredShare);
 }
 
+TEST_F(MenuSceneTest, AResetWhileASpinResolvesLeavesTheLoopOnTheNewRecord) {
+    Launch();
+    StartLevelOnPage(0);
+    ASSERT_TRUE(WaitForSpin());
+    Controller().Spin();
+    app->Step(2);
+    ASSERT_FALSE(Controller().WaitingForSpin()) << "the spin resolves";
+    // What a logout from the options does: the record is made anew, the scene leaves later.
+    ArchiveManager::Reset();
+    ASSERT_TRUE(WaitForSpin()) << "the spin, its offer and its saves went on";
+    EXPECT_EQ(Controller().Turn, 1);
+    EXPECT_FALSE(ArchiveManager::Archive().playing);
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, std::vector<int>{1});
+}
+
 TEST_F(MenuSceneTest, ChoosingALevelStartsANewRunOfIt) {
     StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
     Launch();
