@@ -66,7 +66,9 @@ void LayoutWalk(UiNode& node, const LocalRect& parentBounds, const ITextMeasurer
     if (!node.Active()) return;
     const LocalRect bounds = BoundsIn(node, parentBounds);
     if (node.TextInput) SyncInputLabel(node);
-    if (node.Text) node.Text->Layout(bounds, measurer);
+    if (node.Text)
+        node.Text->Layout(node.TextInput ? InputTextBounds(*node.TextInput, bounds) : bounds,
+                          measurer);
     if (node.Rich) node.Rich->Layout(bounds, measurer);
     for (const auto& child : node.Children()) LayoutWalk(*child, bounds, measurer);
 }

@@ -228,6 +228,35 @@ TEST_F(AppWindow, ATextFieldCutsItsTextAtItsEdgesAndKeepsTheCaretInView) {
     SDL_FreeSurface(shot);
 }
 
+TEST_F(AppWindow, ATextFieldKeepsItsPaddingFreeOfText) {
+    RegisterScene("form", [](LambdaScene& s) {
+        GreyBackground(s.Root());
+        UiNode& field = enginetest::AddBox(s.Root(), "field", {}, {300, 80});
+        field.Text = UiText{"", 40};
+        field.Text->color = {0, 0, 0, 1};
+        field.Text->align = TextAlign::Left;
+        field.TextInput.emplace();
+        field.TextInput->padding = 30;
+        field.TextInput->SetText("圖圖圖圖圖圖圖圖圖圖");
+    });
+    // Half size: the field spans x 105..255, its text x 120..240.
+    const AppOptions options = Captured("form", 360, 640, 3);
+    App app;
+    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+    SDL_Surface* shot = Frame(options, 2);
+    ASSERT_NE(shot, nullptr);
+    auto inked = [&](int fromX, int toX) {
+        int n = 0;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 305; y < 335; ++y) n += Pixel(shot, x, y)[0] < 100;
+        return n;
+    };
+    EXPECT_EQ(inked(100, 119), 0) << "the left padding";
+    EXPECT_EQ(inked(242, 260), 0) << "the right padding: the text longer than the field is cut";
+    EXPECT_GT(inked(120, 240), 400);
+    SDL_FreeSurface(shot);
+}
+
 TEST_F(AppWindow, AnUnknownFirstSceneEndsTheRun) {
     AppOptions options;
     options.firstScene = "nowhere";

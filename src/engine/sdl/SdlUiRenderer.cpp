@@ -269,11 +269,12 @@ void SdlUiRenderer::DrawTextInput(UiNode& node, const Affine& fieldToWorld, cons
     SyncInputLabel(node);
     const UiTextInput& input = *node.TextInput;
     const UiText& label = *node.Text;
-    const TextLayout& layout = label.Layout(bounds, *_fonts);
+    const LocalRect inner = InputTextBounds(input, bounds);
+    const TextLayout& layout = label.Layout(inner, *_fonts);
     // Text wider than the field is cut at its edges (a name of 20 characters ran out of the
     // field and the panel).
-    if (!PushClip(fieldToWorld, bounds)) return;
-    DrawFieldText(input, label, layout, fieldToWorld, bounds, alpha);
+    if (!PushClip(fieldToWorld, inner)) return;
+    DrawFieldText(input, label, layout, fieldToWorld, inner, alpha);
     PopClip();
 }
 

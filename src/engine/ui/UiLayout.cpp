@@ -290,6 +290,10 @@ class Reader {
                     input.filter = UiTextInput::Filter::IdCard;
                 else
                     Fail(path, "'input.filter' must be \"none\" or \"idcard\"");
+            } else if (key == "padding") {
+                if (!it->is_number() || it->get<double>() < 0)
+                    Fail(path, "'input.padding' must be a number, 0 or more");
+                input.padding = it->get<float>();
             } else if (key == "placeholder") {
                 input.placeholder = ReadString(*it, path, "input.placeholder");
             } else {

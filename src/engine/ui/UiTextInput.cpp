@@ -135,6 +135,11 @@ void SyncInputLabel(UiNode& node) {
     if (node.Text->text != shown) node.Text->text = std::move(shown);
 }
 
+LocalRect InputTextBounds(const UiTextInput& input, const LocalRect& field) {
+    const float pad = std::min(input.padding, field.w / 2);
+    return {field.x + pad, field.y, field.w - 2 * pad, field.h};
+}
+
 void UiTextInput::Commit() {
     std::string text;
     text.reserve(_chars.size() * 3);

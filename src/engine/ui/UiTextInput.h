@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/TextLayout.h"
+
 namespace com::ostrune::fennicrest {
 
 // An editable one-line text field: caret, selection, the input method's composition, a length
@@ -12,7 +14,7 @@ namespace com::ostrune::fennicrest {
 //
 // The node needs a button too, so that presses reach it (a press focuses the field).
 //
-// Layout: "input": {"maxLength": n, "filter": "none"|"idcard"}
+// Layout: "input": {"maxLength": n, "filter": "none"|"idcard", "padding": units}
 class UiNode;
 
 class UiTextInput {
@@ -23,6 +25,8 @@ class UiTextInput {
     };
 
     int maxLength = 0;  // code points; 0: no limit
+    // Room kept free inside the field's left and right edges, so the text does not touch them.
+    float padding = 0;
     Filter filter = Filter::None;
     std::string placeholder;
     bool interactable = true;
@@ -79,5 +83,7 @@ class UiTextInput {
 
 // Puts the field's display text into the node's label (before it is laid out or drawn).
 void SyncInputLabel(UiNode& node);
+// Where the field's text is laid out and drawn: its rect less the padding at either side.
+LocalRect InputTextBounds(const UiTextInput& input, const LocalRect& field);
 
 }  // namespace com::ostrune::fennicrest
