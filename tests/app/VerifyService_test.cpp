@@ -172,7 +172,10 @@ TEST(VerifyService, AnswersPagesOfAnotherOrigin) {
     for (const auto& c : cases) {
         const std::string answer = Exchange(service.Port(), c.request);
         EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.what << ": " << answer;
-        EXPECT_NE(answer.find("Access-Control-Allow-Origin: *\r\n"), std::string::npos) << c.what;
+        const auto first = answer.find("Access-Control-Allow-Origin: *\r\n");
+        EXPECT_NE(first, std::string::npos) << c.what;
+        EXPECT_EQ(answer.find("Access-Control-Allow-Origin", first + 1), std::string::npos)
+            << c.what << ": named once, or a browser refuses the answer";
         EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body) << c.what;
     }
     const std::string preflight = Exchange(service.Port(), cases[2].request);

@@ -65,6 +65,9 @@ CalendarDate VerifyService::Today() const {
 }
 
 void VerifyService::AllowPages(httplib::Response& res) const {
+    // Once: an error answer passes here again, and a browser refuses an answer that names the
+    // allowed origin twice (a refusal then reached the page as a failed request).
+    if (res.has_header("Access-Control-Allow-Origin")) return;
     res.set_header("Access-Control-Allow-Origin", _options.allowOrigin);
     if (_options.allowOrigin != "*") res.set_header("Vary", "Origin");
 }
