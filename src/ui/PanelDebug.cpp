@@ -18,6 +18,7 @@
 #include "services/AdManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -49,10 +50,8 @@ PanelDebug::PanelDebug(UiNode& root) : _root(&root) {
     _inputSha1 = &settings.Node("_inputSha1");
     _btSha1 = &settings.Node("_btSha1");
     _btClose = &settings.Node("_btClose");
-    for (const UiNode* field : {_inputSymbolID, _inputCoin, _inputSha1})
-        if (!field->TextInput || !field->Text || !field->Button)
-            throw std::runtime_error("layout PanelDebug: " + field->Name +
-                                     " must be a text field (button, input and text)");
+    for (UiNode* field : {_inputSymbolID, _inputCoin, _inputSha1})
+        TextFieldOf(*field, "PanelDebug");
     ApplyLayoutTexts(root);
     Instance = this;
 

@@ -45,9 +45,7 @@ PresetAccount Preset() {
 }
 
 UiTextInput& Field(UiNode& node) {
-    if (!node.TextInput)
-        throw std::runtime_error("layout PanelLogin: " + node.Path() + " is no text field");
-    return *node.TextInput;
+    return TextFieldOf(node, "PanelLogin");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/UiTexts.h"
 
+#include <stdexcept>
+
 #include "engine/ui/UiNode.h"
 
 namespace com::ostrune::fennicrest {
@@ -14,6 +16,13 @@ UiNode* LabelOf(UiNode* node) {
 
 void SetLabel(UiNode* node, const std::string& text) {
     if (UiNode* label = LabelOf(node)) label->Text->text = text;
+}
+
+UiTextInput& TextFieldOf(UiNode& node, const std::string& layout) {
+    if (!node.TextInput || !node.Text || !node.Button)
+        throw std::runtime_error("layout " + layout + ": " + node.Path() +
+                                 " is no text field (it needs a button, an input and a text)");
+    return *node.TextInput;
 }
 
 }  // namespace com::ostrune::fennicrest
