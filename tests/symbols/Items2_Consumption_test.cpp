@@ -14,12 +14,6 @@
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
-SpinScenario::Setup Play(std::vector<int> items, std::vector<SpinScenario::MarkAt> marks) {
-    SpinScenario::Setup setup = Board(std::move(marks));
-    setup.items = std::move(items);
-    return setup;
-}
-
 // Items that react to consumptions. The eater 1003 in cell (1, 1) eats every neighbouring
 // 1004 (product 2) in one spin; 1093 eats every neighbouring empty mark instead.
 class Items2Consumption : public BoardFixture {

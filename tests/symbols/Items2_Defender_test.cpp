@@ -11,12 +11,6 @@
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
-SpinScenario::Setup Play(std::vector<int> items, std::vector<SpinScenario::MarkAt> marks) {
-    SpinScenario::Setup setup = Board(std::move(marks));
-    setup.items = std::move(items);
-    return setup;
-}
-
 // The eater 1003 in the middle eats its neighbours 1004 and 1005 (2 coins more for each);
 // the defender 2054 protects 1004.
 class Items2Defender : public BoardFixture {

@@ -12,12 +12,6 @@
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
-SpinScenario::Setup Play(std::vector<int> items, std::vector<SpinScenario::MarkAt> marks) {
-    SpinScenario::Setup setup = Board(std::move(marks));
-    setup.items = std::move(items);
-    return setup;
-}
-
 // The feeder 1013 in the bottom-right corner gives 10 coins to every 1004 it reaches; one
 // 1004 stands in the top-left corner (column 0), another at (2, 0), neither next to it.
 class Items2Finders : public BoardFixture {

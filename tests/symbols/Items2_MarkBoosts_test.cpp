@@ -12,12 +12,6 @@
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
-SpinScenario::Setup Play(std::vector<int> items, std::vector<SpinScenario::MarkAt> marks) {
-    SpinScenario::Setup setup = Board(std::move(marks));
-    setup.items = std::move(items);
-    return setup;
-}
-
 // Items that change the marks of the board for one turn. Marks: 1008 spawns 1004 on its
 // chance (50 %: only a doubled chance is certain), 1018 and 1019 never do on their own,
 // 1004 and 1005 are plain producers.

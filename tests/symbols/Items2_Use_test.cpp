@@ -15,12 +15,6 @@
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
-SpinScenario::Setup Play(std::vector<int> items, std::vector<SpinScenario::MarkAt> marks) {
-    SpinScenario::Setup setup = Board(std::move(marks));
-    setup.items = std::move(items);
-    return setup;
-}
-
 // Items with a use action.
 class Items2Use : public BoardFixture {
   protected:

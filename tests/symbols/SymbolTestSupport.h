@@ -20,6 +20,13 @@ inline SpinScenario::Setup Board(std::vector<SpinScenario::MarkAt> marks) {
     return setup;
 }
 
+// A board holding these items and marks.
+inline SpinScenario::Setup Play(std::vector<int> items, std::vector<SpinScenario::MarkAt> marks) {
+    SpinScenario::Setup setup = Board(std::move(marks));
+    setup.items = std::move(items);
+    return setup;
+}
+
 // The three corner labels of a cell as the play screen would draw them.
 struct Corners {
     CellLabel tl, tr, bl;
