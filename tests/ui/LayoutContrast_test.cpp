@@ -12,6 +12,7 @@
 #include "engine/Assets.h"
 #include "engine/ui/Contrast.h"
 #include "engine/ui/RichMarkup.h"
+#include "engine/ui/UiTextInput.h"
 
 // Every text of every layout must read at 4.5:1 (WCAG contrast) or better against the colour it
 // sits on: the faces of the sprites and plain rectangles of its own node and its ancestors,
@@ -118,6 +119,12 @@ class LayoutContrastTest : public ::testing::Test {
             under = Paint(*image, path, under);
         if (auto text = node.find("text"); text != node.end()) {
             Check(path, ColorOf(*text), under);
+            // An empty field shows its hint in the same colour, fainter.
+            if (node.contains("input")) {
+                Color hint = ColorOf(*text);
+                hint.a *= UiTextInput::PlaceholderOpacity;
+                Check(path + " placeholder", hint, under);
+            }
             // Colours the panel switches the label to (the endless sign, say).
             if (auto fields = node.find("fields"); fields != node.end())
                 for (const auto& [key, value] : fields->items())

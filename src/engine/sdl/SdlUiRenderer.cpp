@@ -302,7 +302,7 @@ void SdlUiRenderer::DrawFieldText(const UiTextInput& input, const UiText& label,
     const float midY = bounds.y + bounds.h / 2;
     Color ink = label.color;
     if (input.ShowsPlaceholder()) {
-        ink.a *= 0.55f;
+        ink.a *= UiTextInput::PlaceholderOpacity;
     } else if (input.Focused() && input.HasSelection()) {
         const int from = std::min(input.Caret(), input.Anchor());
         const int to = std::max(input.Caret(), input.Anchor());

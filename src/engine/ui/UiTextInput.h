@@ -29,6 +29,9 @@ class UiTextInput {
     float padding = 0;
     Filter filter = Filter::None;
     std::string placeholder;
+    // The placeholder is the text's colour at this opacity: fainter than typed text, yet still
+    // readable at 4.5:1 on the light fields (the layouts' contrast check uses it).
+    static constexpr float PlaceholderOpacity = 0.65f;
     bool interactable = true;
     // After every change of the committed text.
     std::function<void()> OnChanged;
