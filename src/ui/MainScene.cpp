@@ -83,6 +83,9 @@ void MainScene::EnsureServices(const std::filesystem::path& tablesDir) {
         tables.LoadFromDirectory(tablesDir.empty() ? GameTables::DefaultTablesDir() : tablesDir);
     GameAssets::Initialzie();
     if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(App::DataFolder());
+    // The start screen starts the sound once; a screen opened without it (tests of one scene)
+    // does. Again at every entry it would cut a music fade short and lift lowered music.
+    if (!AudioManager::Instance().Initialized()) AudioManager::Instance().Initialize();
     // The services reach the overlays of whichever scene shows them.
     auto& overlays = Overlays::Current();
     overlays.Tip = [](const std::string& text, double seconds) {
@@ -131,9 +134,6 @@ void MainScene::CreatePopups() {
     _message = std::make_unique<PanelMessage>(mount("PanelMessage"));
     _waiting = std::make_unique<PanelWaiting>(mount("PanelWaiting"));
     _version = std::make_unique<PanelVersion>(mount("PanelVersion"));
-    // The start screen starts the sound once; a screen opened without it (tests of one scene)
-    // does. Again at every entry it would cut a music fade short and lift lowered music.
-    if (!AudioManager::Instance().Initialized()) AudioManager::Instance().Initialize();
     _slotMachine->PlaySound = [](const std::string& clip) {
         AudioManager::Instance().PlaySound(clip, false);
     };

@@ -83,7 +83,7 @@ class MainScene : public Scene, public ISceneLoader {
     // Registers the scene's factory with the scene manager.
     static void Register();
     static void Register(Options options);
-    // Tables, symbol sprites and the archive, each loaded once per process.
+    // Tables, symbol sprites, the archive and the sound, each started once per process.
     static void EnsureServices(const std::filesystem::path& tablesDir = {});
 
     PanelSlotMachine& SlotMachine() const { return *_slotMachine; }

@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/ui/UiLayout.h"
-#include "services/AudioManager.h"
 #include "ui/GameInitializer.h"
 #include "ui/MainScene.h"
 #include "ui/PanelDebug.h"
@@ -52,9 +51,6 @@ void MenuScene::Register(Options options) {
 void MenuScene::OnEnter() {
     if (!GameInitializer::Check(SceneName)) return;
     MainScene::EnsureServices(_options.tablesDir);
-    // The start screen starts the sound once; a screen opened without it (tests of one scene)
-    // does. Again at every entry it would cut a music fade short and lift lowered music.
-    if (!AudioManager::Instance().Initialized()) AudioManager::Instance().Initialize();
     UiNode& layout = Root().AddChild(LoadLayout(LayoutPath("MenuScene")));
     UiNode& popups = Slot(layout, "Popups");
     _menu = std::make_unique<PanelMenu>(Mount(Slot(layout, "PanelMenu"), "PanelMenu"));
