@@ -145,6 +145,7 @@ void ArchiveManager::TakeFileIntoMemory() {
     } catch (const UnreadableFile& e) {
         spdlog::error("The game archive cannot be read: {}", e.what());
         _lastError = e.what();
+        _fileUnreadable = true;
     }
 }
 
@@ -340,6 +341,8 @@ ArchiveManager::LoadOutcome ArchiveManager::InnerLoad() {
     }
     if (!text) {
         CreateArchive();
+        // Nothing in memory yet from a file that could not be read: still the file's fault.
+        if (_fileUnreadable) return _lastLoad = LoadOutcome::Unreadable;
         _lastError.clear();
         return _lastLoad = LoadOutcome::NoFile;
     }

@@ -241,6 +241,16 @@ TEST_F(ArchiveRecovery, AFolderInUseByAnotherRunningGameIsReadButNeverWritten) {
     EXPECT_NE(ReadText(File()).find("\"unlock\":[1,2,3]"), std::string::npos);
 }
 
+TEST_F(ArchiveRecovery, AFolderInUseElsewhereWithAnUnreadableArchiveSaysSo) {
+    fs::create_directories(File());  // a folder where the file should be: read by no one
+    FileLock otherGame(dir / "archive.lock");
+    ASSERT_FALSE(otherGame.HeldElsewhere());
+    ArchiveManager::Initialize(dir);
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Unreadable) << "not a missing file";
+    EXPECT_NE(ArchiveManager::LastLoadError().find("is not a file"), std::string::npos);
+    ArchiveManager::Shutdown();
+}
+
 TEST_F(ArchiveRecovery, AnArchiveWithoutReadPermissionIsKept) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Write(StoredRun());
