@@ -529,7 +529,8 @@ def book_lock():
     out.alpha_composite(A.shadow(A.fill_mask(outer, "#000000"), blur=2.5, offset=(0, 2), alpha=0.3))
     out.alpha_composite(A.fill_mask(outer, "#7c8290"))
     out.alpha_composite(A.fill_mask(inner, A.vgradient(size, "#c9cdd6", "#a4aab6")))
-    q = A.text_image("?", 72, "#ffffff", stroke=3, stroke_fill="#7c8290")
+    # Dark ink on the light card: a white mark on this grey read at only 2:1.
+    q = A.text_image("?", 72, "#3b404c", stroke=3, stroke_fill="#eef0f4")
     out.alpha_composite(q, ((128 - q.width) // 2, (128 - q.height) // 2))
     return out
 
