@@ -97,6 +97,41 @@ std::optional<UiNode::Rect> PlacedPair() {
     return area;
 }
 
+// The dim backdrop of a page that points at something leaves that thing lit: four pieces
+// around the hole; with no hole the bottom piece covers the page.
+constexpr const char* kShadePieces[] = {"bottom", "top", "left", "right"};
+
+void FitShade(UiNode& page, const std::optional<UiNode::Rect>& hole) {
+    UiNode* shade = page.Find("shade");
+    if (!shade) return;
+    const Vec2 size = shade->RectSize();
+    // Shade coordinates from its bottom-left corner.
+    auto local = [&](float x, float y) {
+        const Vec2 p = shade->WorldToLocal({x, y});
+        return Vec2{p.x + shade->Pivot.x * size.x, p.y + shade->Pivot.y * size.y};
+    };
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // no hole: the bottom piece covers it all
+    if (hole) {
+        const Vec2 a = local(hole->x, hole->y), b = local(hole->x + hole->w, hole->y + hole->h);
+        x0 = std::clamp(std::min(a.x, b.x), 0.0f, size.x);
+        x1 = std::clamp(std::max(a.x, b.x), 0.0f, size.x);
+        y0 = std::clamp(std::min(a.y, b.y), 0.0f, size.y);
+        y1 = std::clamp(std::max(a.y, b.y), 0.0f, size.y);
+    } else {
+        y0 = y1 = size.y;
+    }
+    const UiNode::Rect pieces[] = {{0, 0, size.x, y0},
+                                   {0, y1, size.x, size.y - y1},
+                                   {0, y0, x0, y1 - y0},
+                                   {x1, y0, size.x - x1, y1 - y0}};
+    for (int i = 0; i < 4; ++i) {
+        UiNode& piece = *shade->Find(kShadePieces[i]);
+        piece.AnchorMin = piece.AnchorMax = piece.Pivot = Vec2{0, 0};
+        piece.Position = {pieces[i].x, pieces[i].y};
+        piece.Size = {pieces[i].w, pieces[i].h};
+    }
+}
+
 bool TablesHoldScript() {
     const GameDeck* deck = GameDeck::InstancePtr();
     if (!deck) return false;
@@ -130,6 +165,12 @@ PanelTutorial::PanelTutorial(UiNode& root) : _root(&root) {
     for (const auto& path : settings.Strings("_clickButtons"))
         if (UiNode* button = root.Find(path))
             _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
+    for (UiNode* page : _steps)
+        if (UiNode* shade = page->Find("shade"))
+            for (const char* name : kShadePieces)
+                if (!shade->Find(name))
+                    throw std::runtime_error("layout PanelTutorial: " + page->Name +
+                                             "/shade needs a piece \"" + name + "\"");
     for (int i = 0; i < PageCount; ++i)
         if (UiNode* arrow = _steps[i]->Find("arrow"))
             _arrowHome[i] = ArrowSpot{arrow->Position, arrow->Rotation};
@@ -298,6 +339,7 @@ bool PanelTutorial::Showing(int index) const {
 void PanelTutorial::ShowHighlight(int index, bool on) {
     for (const char* name : {"ring", "arrow"})
         if (UiNode* node = Page(index).Find(name)) node->SetActive(on);
+    if (!on) FitShade(Page(index), std::nullopt);
 }
 
 void PanelTutorial::ShowPage(int index) {
@@ -404,6 +446,8 @@ void PanelTutorial::PointAt(int index) {
             size.x = size.y = std::max(size.x, size.y);
         ring->Size = size;
     }
+    // The hole is what the frame surrounds, so the frame's rounded corners hide its square ones.
+    FitShade(page, target.ring);
     UiNode* arrow = page.Find("arrow");
     if (!arrow) return;
     Vec2 base = _arrowHome[index] ? _arrowHome[index]->position : arrow->Position;

@@ -134,6 +134,18 @@ class PanelTutorialTest : public ::testing::Test {
         auto r = node.WorldRect();
         app->Tap({r.x + r.w / 2, r.y + r.h / 2});
     }
+    // How many pieces of a page's dim shade cover the centre of `node`.
+    int ShadeOver(int page, const UiNode& node) {
+        const auto r = node.WorldRect();
+        const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        UiNode* shade = Tutorial().Page(page).Find("shade");
+        EXPECT_NE(shade, nullptr) << "page " << page;
+        int covering = 0;
+        if (shade)
+            for (const auto& piece : shade->Children())
+                covering += piece->WorldRect().Contains(centre);
+        return covering;
+    }
     std::vector<int> Offer() {
         const DealRequest* request = Choose().Request();
         return request && request->options ? *request->options : std::vector<int>{};
@@ -211,6 +223,9 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
     // Page 3 lets the pick through; the egg's pick button takes the tap.
     ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
     EXPECT_TRUE(Tutorial().Showing(3));
+    EXPECT_EQ(ShadeOver(3, *Choose().Card(1)), 0) << "the egg's card stays lit";
+    EXPECT_EQ(ShadeOver(3, *Choose().Card(0)), 1) << "the other cards are dimmed once";
+    EXPECT_EQ(ShadeOver(3, *Choose().Card(2)), 1);
     UiNode& eggPick = *Choose().Card(1)->Find("bt1");
     TapOn(eggPick);
     ASSERT_TRUE(Until([&] { return Controller().WaitingForSpin(); }));
@@ -233,6 +248,7 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
             continue;
         EXPECT_FLOAT_EQ(slot.transf->Position.x, machine.SlotSize().x * PanelTutorial::FoxX);
         EXPECT_FLOAT_EQ(slot.transf->Position.y, machine.SlotSize().y * PanelTutorial::FoxY);
+        EXPECT_EQ(ShadeOver(4, *slot.transf), 0) << "the fox's cell stays lit";
     }
     TapButton("step4/bt");
 
@@ -245,11 +261,13 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
     // Page 6 waits until a card is opened.
     ASSERT_TRUE(Until([&] { return Tutorial().WaitingForDetail(); }));
     EXPECT_TRUE(Tutorial().Showing(6));
+    EXPECT_EQ(ShadeOver(6, *Choose().Card(1)), 0) << "the fox's card stays lit";
     TapOn(*Choose().Card(1)->Find("icon"));
     ASSERT_TRUE(UntilWaitingOn(7));
     EXPECT_EQ(Offer(), Step6Offer) << "opening a card leaves the offer open";
     EXPECT_TRUE(PanelDetail::Instance->Showing()) << "the card's detail opened below the page";
     EXPECT_FALSE(Tutorial().Page(6).Find("ring")->Active()) << "no frame left over the detail";
+    EXPECT_EQ(ShadeOver(6, *Choose().Card(1)), 1) << "nor a lit hole";
     TapButton("step7/bt");
 
     ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
