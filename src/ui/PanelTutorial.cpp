@@ -412,20 +412,22 @@ PanelTutorial::Pointer PanelTutorial::TargetOf(int index) const {
         case 1: {
             const PanelSlotMachine* slots = PanelSlotMachine::Instance;
             auto spin = RectOf(slots ? &slots->SpinButton() : nullptr);
-            return {spin, spin, false};
+            return {spin, spin, From::Above};
         }
         case 3: {
             // The card is framed; the arrow points up at its pick button.
             UiNode* card = CardOf(EggId);
-            return {RectOf(card), RectOf(card ? card->Find("bt1") : nullptr), true};
+            return {RectOf(card), RectOf(card ? card->Find("bt1") : nullptr), From::Below};
         }
         case 4: {
             auto pair = PlacedPair();
-            return {pair, pair, false};
+            return {pair, pair, From::Above};
         }
         case 6: {
-            auto card = RectOf(CardOf(FoxId));
-            return {card, card, false};
+            // The arrow points at the picture to tap from the side: above the card it would
+            // cover the offer's line of spins and goal.
+            UiNode* card = CardOf(FoxId);
+            return {RectOf(card), RectOf(card ? card->Find("icon") : nullptr), From::Right};
         }
         default:
             return {};
@@ -453,9 +455,21 @@ void PanelTutorial::PointAt(int index) {
     Vec2 base = _arrowHome[index] ? _arrowHome[index]->position : arrow->Position;
     if (target.arrow) {
         const Vec2 center = localCenter(*target.arrow);
-        const float away = target.arrow->h / 2 + kArrowGap;
-        arrow->Rotation = target.arrowFromBelow ? 90.0f : -90.0f;
-        base = {center.x, target.arrowFromBelow ? center.y - away : center.y + away};
+        const float up = target.arrow->h / 2 + kArrowGap, right = target.arrow->w / 2 + kArrowGap;
+        switch (target.from) {
+            case From::Above:
+                arrow->Rotation = -90;
+                base = {center.x, center.y + up};
+                break;
+            case From::Below:
+                arrow->Rotation = 90;
+                base = {center.x, center.y - up};
+                break;
+            case From::Right:
+                arrow->Rotation = 180;
+                base = {center.x + right, center.y};
+                break;
+        }
     }
     arrow->Position = base;
     _bob[index].Stop();

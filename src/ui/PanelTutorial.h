@@ -88,11 +88,12 @@ class PanelTutorial : public IPanelTutorial {
     void BindTexts();
     // Moves the page's highlight and arrow onto what it points at, when that is on screen.
     void PointAt(int index);
-    // What a page frames and what its arrow points at (from above, or from below).
+    // What a page frames, what its arrow points at, and from which side.
+    enum class From { Above, Below, Right };
     struct Pointer {
         std::optional<UiNode::Rect> ring;
         std::optional<UiNode::Rect> arrow;
-        bool arrowFromBelow = false;
+        From from = From::Above;
     };
     Pointer TargetOf(int index) const;
     Routine ProcessBob(UiNode& arrow, Vec2 base);

@@ -262,6 +262,15 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
     ASSERT_TRUE(Until([&] { return Tutorial().WaitingForDetail(); }));
     EXPECT_TRUE(Tutorial().Showing(6));
     EXPECT_EQ(ShadeOver(6, *Choose().Card(1)), 0) << "the fox's card stays lit";
+    {
+        // The arrow points at the picture to tap, beside it, leaving the offer's lines readable.
+        const auto arrow = Tutorial().Page(6).Find("arrow")->WorldRect();
+        const auto icon = Choose().Card(1)->Find("icon")->WorldRect();
+        const auto line = Choose().Root().FindDescendant("task")->WorldRect();
+        EXPECT_GT(arrow.x, icon.x + icon.w);
+        EXPECT_NEAR(arrow.y + arrow.h / 2, icon.y + icon.h / 2, 1);
+        EXPECT_GT(line.y, arrow.y + arrow.h) << "the line of spins and goal is above the arrow";
+    }
     TapOn(*Choose().Card(1)->Find("icon"));
     ASSERT_TRUE(UntilWaitingOn(7));
     EXPECT_EQ(Offer(), Step6Offer) << "opening a card leaves the offer open";
