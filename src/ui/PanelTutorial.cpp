@@ -110,15 +110,13 @@ void FitShade(UiNode& page, const std::optional<UiNode::Rect>& hole) {
         const Vec2 p = shade->WorldToLocal({x, y});
         return Vec2{p.x + shade->Pivot.x * size.x, p.y + shade->Pivot.y * size.y};
     };
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // no hole: the bottom piece covers it all
+    float x0 = 0, x1 = 0, y0 = size.y, y1 = size.y;  // no hole: the bottom piece covers it all
     if (hole) {
         const Vec2 a = local(hole->x, hole->y), b = local(hole->x + hole->w, hole->y + hole->h);
         x0 = std::clamp(std::min(a.x, b.x), 0.0f, size.x);
         x1 = std::clamp(std::max(a.x, b.x), 0.0f, size.x);
         y0 = std::clamp(std::min(a.y, b.y), 0.0f, size.y);
         y1 = std::clamp(std::max(a.y, b.y), 0.0f, size.y);
-    } else {
-        y0 = y1 = size.y;
     }
     const UiNode::Rect pieces[] = {{0, 0, size.x, y0},
                                    {0, y1, size.x, size.y - y1},
