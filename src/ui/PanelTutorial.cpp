@@ -158,17 +158,17 @@ PanelTutorial::PanelTutorial(UiNode& root) : _root(&root) {
             throw std::runtime_error("layout PanelTutorial: page " + _steps[i]->Name +
                                      " needs an image \"img\"");
     }
-    auto clicks = settings.Strings("_click");
-    std::string click = clicks.empty() ? "click" : clicks.front();
-    for (const auto& path : settings.Strings("_clickButtons"))
-        if (UiNode* button = root.Find(path))
-            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
     for (UiNode* page : _steps)
         if (UiNode* shade = page->Find("shade"))
             for (const char* name : kShadePieces)
                 if (!shade->Find(name))
                     throw std::runtime_error("layout PanelTutorial: " + page->Name +
                                              "/shade needs a piece \"" + name + "\"");
+    auto clicks = settings.Strings("_click");
+    std::string click = clicks.empty() ? "click" : clicks.front();
+    for (const auto& path : settings.Strings("_clickButtons"))
+        if (UiNode* button = root.Find(path))
+            _clickSounds.push_back(std::make_unique<ButtonSound>(*button, click));
     for (int i = 0; i < PageCount; ++i)
         if (UiNode* arrow = _steps[i]->Find("arrow"))
             _arrowHome[i] = ArrowSpot{arrow->Position, arrow->Rotation};
