@@ -21,7 +21,8 @@ struct WebRequestOptions {
 };
 
 struct WebResponse {
-    // An HTTP answer arrived (whatever its status). False: no answer, see `error`.
+    // An HTTP answer arrived (whatever its status). False: no answer, see `error`. Only
+    // Succeeded() makes a request count as done.
     bool transportOk = false;
     long status = 0;        // HTTP status; 0 without an answer
     std::string text;       // the answer's body

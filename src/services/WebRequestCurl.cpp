@@ -149,7 +149,7 @@ int WebRequest::PollCompleted() {
     for (auto& job : finished) {
         job->worker.join();
         // The error text only: the form may hold a name and an identity number.
-        if (!job->response.transportOk) spdlog::warn("Web request failed: {}", job->response.error);
+        if (!job->response.Succeeded()) spdlog::warn("Web request failed: {}", job->response.error);
         if (job->onDone) job->onDone(job->response);
     }
     return static_cast<int>(finished.size());

@@ -82,7 +82,7 @@ int WebRequest::PollCompleted() {
     // After the splice: a callback may start the next request.
     for (auto& job : finished) {
         // The error text only: the form may hold a name and an identity number.
-        if (!job.response.transportOk) spdlog::warn("Web request failed: {}", job.response.error);
+        if (!job.response.Succeeded()) spdlog::warn("Web request failed: {}", job.response.error);
         if (job.onDone) job.onDone(job.response);
     }
     return static_cast<int>(finished.size());

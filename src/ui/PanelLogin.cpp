@@ -142,7 +142,9 @@ Routine PanelLogin::ProcessVerify(std::string name, std::string idCard) {
     co_await request;
     _btSubmit->Button->interactable = true;
     const WebResponse& answer = request->Result;
-    if (!answer.transportOk) {
+    // An answer of another status is no verdict of the service, whatever its body says: a
+    // proxy's error page or a redirect to a portal may well read "OK".
+    if (!answer.Succeeded()) {
         // The error text only: the form carries the player's identity.
         spdlog::error("Verification failed: {}", answer.error);
         PanelMessage::ShowTip(StringTable::Get(TextNoService), TipSeconds);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/FixedAnswerServer.h"
 #include "app/VerifyServiceSupport.h"
 #include "data/GameTables.h"
 #include "data/StringTable.h"
@@ -64,10 +65,10 @@ class LoginServiceTest : public testing::StartScreenFixture {
     }
 
     // The settings of the data folder point the game at `url`.
-    void UseService(const std::string& url, double timeLimit = 15) {
+    void UseService(const std::string& url, double timeLimit = 15, const std::string& caFile = "") {
         std::ofstream(dir / "settings.json")
             << "{\"verificationUrl\": \"" << url << "\", \"requestTimeLimitSeconds\": " << timeLimit
-            << "}";
+            << ", \"requestCaFile\": \"" << caFile << "\"}";
         Settings::Instance().Reload();
     }
     // The splash up with its buttons, the guest panel open and the identity typed in.
@@ -208,6 +209,67 @@ TEST_F(LoginServiceTest, AServiceThatNeverAnswersRunsOutOfTime) {
     EXPECT_TRUE(Visible("frame/input"));
     EXPECT_TRUE(SubmitEnabled()) << "submit is not left disabled forever";
 }
+
+struct StatusCase {
+    int status;
+    bool tls;  // over HTTPS with a certificate the game trusts
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.status << (c.tls ? " over trusted HTTPS" : " over HTTP");
+}
+
+// A server that says "OK" with the wrong status: a broken service, a proxy's error page, a
+// redirect to a login portal. Only a 2xx answer verifies anyone.
+class LoginAnswerStatusTest : public LoginServiceTest,
+                              public ::testing::WithParamInterface<StatusCase> {
+  protected:
+    std::unique_ptr<FixedAnswerServer> StartServer() {
+        const StatusCase c = GetParam();
+        if (!c.tls) return std::make_unique<FixedAnswerServer>(c.status, "OK");
+        EXPECT_TRUE(MakeLoopbackCertificate(dir)) << "openssl could not make a certificate";
+        return std::make_unique<FixedAnswerServer>(c.status, "OK", dir / "cert.pem",
+                                                   dir / "key.pem");
+    }
+};
+
+TEST_P(LoginAnswerStatusTest, OnlyA2xxAnswerCreatesTheGuestAccount) {
+    const StatusCase c = GetParam();
+    auto server = StartServer();
+    ASSERT_GT(server->Port(), 0);
+    UseService(server->Url(), 15, c.tls ? (dir / "cert.pem").string() : "");
+    OpenAndType(Name, AdultId);
+    Submit();
+    if (c.status / 100 == 2) {
+        // The same stand-in with a real success: the transport itself is sound.
+        EXPECT_EQ(Answer(), StringTable::Get(41));
+        Close();
+        ASSERT_TRUE(app->Settle());
+        EXPECT_EQ(menus, 1);
+        EXPECT_TRUE(PanelLogin::CheckLogin());
+        return;
+    }
+    EXPECT_TRUE(Visible("frame/input")) << "the form stays";
+    EXPECT_FALSE(Visible("frame/response"));
+    EXPECT_TRUE(SubmitEnabled());
+    EXPECT_EQ(PanelMessage::Instance->TipLabel().Text->text, StringTable::Get(93));
+    EXPECT_NE(log.str().find("Verification failed: HTTP status " + std::to_string(c.status)),
+              std::string::npos)
+        << log.str();
+    // Where the answer page did show, its close button is what created the account.
+    if (Visible("frame/response")) Close();
+    app->Step(60);
+    EXPECT_FALSE(PanelLogin::CheckLogin()) << "no guest account from a failed request";
+    EXPECT_EQ(menus, 0);
+    ExpectNoIdentityInTheLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, LoginAnswerStatusTest,
+                         ::testing::Values(StatusCase{500, false}, StatusCase{404, false},
+                                           StatusCase{403, false}, StatusCase{302, false},
+                                           StatusCase{500, true}, StatusCase{404, true},
+                                           StatusCase{403, true}, StatusCase{302, true},
+                                           StatusCase{200, true}));
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FixedAnswerServer.h"
 #include "app/VerifyServiceSupport.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
@@ -224,6 +225,20 @@ TEST(WebRequestTransport, NothingListeningIsATransportFailure) {
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.error.find(AdultId), std::string::npos);
+}
+
+TEST(WebRequestTransport, AnAnswerOfAnotherStatusIsNoSuccessWhateverItsBody) {
+    for (int status : {500, 404, 403, 302, 304}) {
+        FixedAnswerServer server(status, "OK");
+        ASSERT_GT(server.Port(), 0);
+        WebResponse r = PostAndWait(server.Url(), Form("张三", AdultId));
+        EXPECT_TRUE(r.transportOk) << status << ": " << r.error;
+        EXPECT_EQ(r.status, status);
+        EXPECT_FALSE(r.Succeeded()) << status;
+        EXPECT_EQ(r.error, "HTTP status " + std::to_string(status));
+    }
+    FixedAnswerServer fine(204, "");
+    EXPECT_TRUE(PostAndWait(fine.Url(), Form("张三", AdultId)).Succeeded());
 }
 
 TEST(WebRequestTransport, ServerThatNeverAnswersRunsOutOfTime) {
