@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/FileFaults.h"
 #include "engine/web/BrowserStorage.h"
 
 namespace com::ostrune::fennicrest {
@@ -31,12 +32,19 @@ namespace {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made new, never opened through what lies there: a link left in its place would carry the
+    // text into the link's target.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) Fail("cannot remove", tmp);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) Fail("cannot create", tmp);
     const char* data = content.data();
     size_t left = content.size();
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
+        if (const int injected = FileFaults::WritingError()) {
+            n = -1;
+            errno = injected;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             GiveUp(tmp, fd, "cannot write", tmp);

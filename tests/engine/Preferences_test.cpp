@@ -51,5 +51,32 @@ TEST_F(PreferencesTest, AnUnreadableFileStartsFromTheDefaults) {
     EXPECT_EQ(again.GetInt("Accelerate", 0), 1) << "the next change replaces the damaged file";
 }
 
+std::string ReadAll(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A temporary file left as a link (by another user of the folder, say) must not carry the
+// preferences into whatever it points at.
+TEST_F(PreferencesTest, ATemporaryFileThatIsALinkIsReplacedNotFollowed) {
+    const fs::path elsewhere = dir / "elsewhere.txt";
+    std::ofstream(elsewhere) << "not the game's";
+    for (const fs::path& target : {elsewhere, dir / "nothing-here"}) {
+        SCOPED_TRACE(target.filename().string());
+        fs::remove(dir / "prefs.json.tmp");
+        fs::create_symlink(target, dir / "prefs.json.tmp");
+        Preferences prefs;
+        prefs.AttachFile(file);
+        prefs.SetInt("Accelerate", 1);
+        EXPECT_EQ(ReadAll(elsewhere), "not the game's");
+        EXPECT_FALSE(fs::exists(dir / "nothing-here")) << "no file made through a dangling link";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.json.tmp")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        Preferences again;
+        again.AttachFile(file);
+        EXPECT_EQ(again.GetInt("Accelerate", 0), 1);
+    }
+}
+
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing

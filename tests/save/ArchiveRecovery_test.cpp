@@ -11,6 +11,7 @@
 #include "core/GameSession.h"
 #include "core/HeadlessScreens.h"
 #include "data/GameTables.h"
+#include "engine/FileFaults.h"
 #include "engine/FileLock.h"
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
@@ -71,6 +72,7 @@ class ArchiveRecovery : public ::testing::Test {
     }
     void TearDown() override {
         session.reset();
+        FileFaults::Clear();
         Scheduler::Instance().StopAll();
         Scheduler::Instance().ClearLastError();
         auto& sinks = spdlog::default_logger()->sinks();
@@ -179,7 +181,7 @@ TEST_F(ArchiveRecovery, AnArchiveThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
 }
 
-// /dev/full fails every write with "no space left", as a full disk does.
+// Every write fails with "no space left", as on a full disk.
 TEST_F(ArchiveRecovery, ASaveOnAFullDiskKeepsThePreviousArchiveAndThePlayGoesOn) {
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "on the writer thread" : "before Save returns");
@@ -192,10 +194,11 @@ TEST_F(ArchiveRecovery, ASaveOnAFullDiskKeepsThePreviousArchiveAndThePlayGoesOn)
         const std::string kept = ReadText(File());
         EXPECT_FALSE(ArchiveManager::SavesFailing());
 
-        fs::create_symlink("/dev/full", dir / "archive.sav.tmp");
+        FileFaults::FailWriting(ENOSPC);
         ArchiveManager::Archive().unlockLevels.push_back(2);
         EXPECT_NO_THROW(ArchiveManager::Save());
         ArchiveManager::Flush();
+        FileFaults::Clear();
         EXPECT_EQ(ReadText(File()), kept);
         EXPECT_TRUE(ArchiveManager::SavesFailing());
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.tmp")))
@@ -208,6 +211,30 @@ TEST_F(ArchiveRecovery, ASaveOnAFullDiskKeepsThePreviousArchiveAndThePlayGoesOn)
         EXPECT_FALSE(ArchiveManager::SavesFailing());
         EXPECT_NE(ReadText(File()).find("\"unlock\":[1,2]"), std::string::npos);
         ArchiveManager::Shutdown();
+    }
+}
+
+TEST_F(ArchiveRecovery, ATemporaryFileThatIsALinkIsReplacedNotFollowed) {
+    const fs::path elsewhere = dir / "elsewhere.txt";
+    std::ofstream(elsewhere) << "not the game's";
+    for (const bool background : {false, true}) {
+        for (const fs::path& target : {elsewhere, dir / "nothing-here"}) {
+            SCOPED_TRACE((background ? "writer thread, " : "") + target.filename().string());
+            fs::create_symlink(target, dir / "archive.sav.tmp");
+            ArchiveManager::Initialize(dir);
+            ArchiveManager::SetBackgroundWrites(background);
+            ArchiveManager::Archive().unlockLevels.push_back(2);
+            ArchiveManager::Save();
+            ArchiveManager::Flush();
+            EXPECT_FALSE(ArchiveManager::SavesFailing());
+            EXPECT_EQ(ReadText(elsewhere), "not the game's");
+            EXPECT_FALSE(fs::exists(dir / "nothing-here")) << "nothing made through the link";
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.tmp")));
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+            EXPECT_EQ(ReadText(File()), ArchiveManager::LastSavedText());
+            ArchiveManager::Shutdown();
+            fs::remove(File());
+        }
     }
 }
 
