@@ -33,4 +33,12 @@ std::optional<size_t> ExcessNestingAt(std::string_view text, int maxDepth) {
     return std::nullopt;
 }
 
+std::string JsonLimitsBreach(std::string_view text) {
+    if (text.size() > MaxJsonBytes) return "larger than " + std::to_string(MaxJsonBytes) + " bytes";
+    if (auto at = ExcessNestingAt(text))
+        return "nested deeper than " + std::to_string(MaxJsonDepth) + " levels at byte " +
+               std::to_string(*at);
+    return {};
+}
+
 }  // namespace com::ostrune::fennicrest

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace com::ostrune::fennicrest {
@@ -10,8 +11,16 @@ namespace com::ostrune::fennicrest {
 // would exhaust the stack of every recursive walk over its tree.
 inline constexpr int MaxJsonDepth = 64;
 
+// Largest JSON file read (archive, tables, settings, preferences, layouts, sprite atlases,
+// documents). The archive of a long run is some tens of kilobytes, the tables together a
+// hundred; a larger file is damage, and reading it whole could exhaust the memory.
+inline constexpr size_t MaxJsonBytes = 16 << 20;
+
 // The byte offset of the first bracket that opens a level deeper than `maxDepth`, or none.
 // Brackets inside strings do not count; the text need not be valid JSON.
 std::optional<size_t> ExcessNestingAt(std::string_view text, int maxDepth = MaxJsonDepth);
+
+// Why `text` is beyond the limits above ("nested deeper than 64 levels at byte 12"), or empty.
+std::string JsonLimitsBreach(std::string_view text);
 
 }  // namespace com::ostrune::fennicrest

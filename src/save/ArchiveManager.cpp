@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "engine/FileLock.h"
+#include "engine/JsonLimits.h"
+#include "engine/RegularFile.h"
 #include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
 #include "save/IArchivedGame.h"
@@ -46,22 +48,16 @@ struct UnreadableFile : std::runtime_error {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    if (ec) throw UnreadableFile("cannot look at " + path.string() + ": " + ec.message());
-    if (status.type() != std::filesystem::file_type::regular)
-        throw UnreadableFile(path.string() + " is not a file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw UnreadableFile("cannot open " + path.string() + ": " +
-                             (errno ? std::strerror(errno) : "unknown error"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw UnreadableFile("cannot read " + path.string() + ": " +
-                             (errno ? std::strerror(errno) : "input error"));
-    return text.str();
+    // Replacing a link by the saved file would break what the player set up; writing through
+    // it would write wherever it points. Neither without a word: it is left as it is.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)))
+        throw UnreadableFile(path.string() + " is a link, which the game does not follow");
+    // Larger than any archive: kept as it is and not copied, as reading it could run out of
+    // memory.
+    FileText file = ReadRegularFile(path, MaxJsonBytes);
+    if (file.status == FileText::Status::Missing) return std::nullopt;
+    if (!file.Read()) throw UnreadableFile(file.error);
+    return std::move(file.text);
 }
 }  // namespace
 
@@ -311,9 +307,12 @@ ArchiveManager::LoadOutcome ArchiveManager::LoadText(const std::string& text) {
 
 void ArchiveManager::KeepDamagedCopy() {
     // Keep the damaged archive beside, before the next save replaces it.
+    // The old copy goes first: a link in its place would take the copy to its target.
+    const std::filesystem::path copy = ArchivePath().string() + ".bad";
     std::error_code ec;
-    std::filesystem::copy_file(ArchivePath(), ArchivePath().string() + ".bad",
-                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::remove(copy, ec);
+    ec.clear();
+    std::filesystem::copy_file(ArchivePath(), copy, ec);
     if (ec) spdlog::warn("Could not keep the damaged archive: {}", ec.message());
 }
 

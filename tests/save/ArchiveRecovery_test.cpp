@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/GameSession.h"
@@ -279,15 +281,95 @@ TEST_F(ArchiveRecovery, AFolderInUseElsewhereWithAnUnreadableArchiveSaysSo) {
 }
 
 TEST_F(ArchiveRecovery, AnArchiveWithoutReadPermissionIsKept) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Write(StoredRun());
     fs::permissions(File(), fs::perms::none);
+    // Root reads every file: there the refusal comes from an injected open failure.
+    if (::geteuid() == 0) FileFaults::FailOpening(File(), EACCES);
     ArchiveManager::Initialize(dir);
     EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Unreadable);
+    EXPECT_NE(ArchiveManager::LastLoadError().find("Permission denied"), std::string::npos)
+        << ArchiveManager::LastLoadError();
+    EXPECT_TRUE(ArchiveManager::SavesFailing()) << "the player is to be told";
+    ArchiveManager::Archive().unlockLevels.push_back(3);
     ArchiveManager::Save();
+    ArchiveManager::Flush();
+    FileFaults::Clear();
     fs::permissions(File(), fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(ReadText(File()), StoredRun());
+    EXPECT_FALSE(fs::exists(dir / "archive.sav.bad"));
 }
+
+// What stands where the archive should be, and what is left there after a save.
+struct OddArchive {
+    const char* what;
+    std::function<void(const fs::path& file, const fs::path& dir)> make;
+    const char* error;  // part of the reason given
+};
+
+void PrintTo(const OddArchive& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ArchiveThatIsNoPlainFile : public ArchiveRecovery,
+                                 public ::testing::WithParamInterface<OddArchive> {};
+
+// Left exactly as it is, said in the log, and played on in memory with the save-failure tip:
+// a link is neither replaced by a plain file nor written through.
+TEST_P(ArchiveThatIsNoPlainFile, IsLeftAsItIsAndThePlayGoesOnInMemory) {
+    const OddArchive& c = GetParam();
+    std::ofstream(dir / "elsewhere.sav", std::ios::binary) << StoredRun();
+    c.make(File(), dir);
+    const auto before = fs::symlink_status(File()).type();
+    const auto sizeBefore =
+        fs::is_regular_file(fs::symlink_status(File())) ? fs::file_size(File()) : 0;
+    ArchiveManager::Initialize(dir);
+    EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Unreadable);
+    EXPECT_NE(ArchiveManager::LastLoadError().find(c.error), std::string::npos)
+        << ArchiveManager::LastLoadError();
+    EXPECT_NE(log.str().find("cannot be read and is left as it is"), std::string::npos);
+    EXPECT_TRUE(ArchiveManager::SavesFailing()) << "the player is to be told";
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1}));
+    for (const bool background : {false, true}) {
+        ArchiveManager::SetBackgroundWrites(background);
+        ArchiveManager::Archive().unlockLevels.push_back(2);
+        ArchiveManager::Save();
+        ArchiveManager::Flush();
+    }
+    EXPECT_EQ(fs::symlink_status(File()).type(), before);
+    if (sizeBefore) EXPECT_EQ(fs::file_size(File()), sizeBefore);
+    EXPECT_EQ(ReadText(dir / "elsewhere.sav"), StoredRun()) << "a link's target is not written";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.bad"))) << "nothing copied";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.tmp")));
+    // The game scene's load finds what this session saved.
+    EXPECT_EQ(ArchiveManager::Load(), Outcome::Loaded);
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ArchiveThatIsNoPlainFile,
+    ::testing::Values(
+        OddArchive{"a link to an archive",
+                   [](const fs::path& file, const fs::path& dir) {
+                       fs::create_symlink(dir / "elsewhere.sav", file);
+                   },
+                   "is a link"},
+        OddArchive{"a dangling link",
+                   [](const fs::path& file, const fs::path& dir) {
+                       fs::create_symlink(dir / "gone.sav", file);
+                   },
+                   "is a link"},
+        OddArchive{"a FIFO",
+                   [](const fs::path& file, const fs::path&) {
+                       ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                   },
+                   "a FIFO"},
+        // Sparse: no gigabytes are written. Reading it whole ran out of memory and copied it.
+        OddArchive{"3 GB",
+                   [](const fs::path& file, const fs::path&) {
+                       std::ofstream(file, std::ios::binary) << "{\"ver\":10,";
+                       fs::resize_file(file, 3ull << 30);
+                   },
+                   "is larger than"}));
 
 TEST_F(ArchiveRecovery, BackgroundWritesLandWholeAndTheLatestWins) {
     ArchiveManager::Initialize(dir);
