@@ -3,8 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "data/ConfigTable.h"
 #include "data/DeckTable.h"
@@ -34,9 +32,7 @@ ordered_json ParseText(const std::string& file, std::string_view text) {
     // Text editors on Windows like to prepend a byte-order mark.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    if (auto at = ExcessNestingAt(text))
-        throw FileError(file, "nested deeper than " + std::to_string(MaxJsonDepth) +
-                                  " levels at byte " + std::to_string(*at));
+    if (std::string breach = JsonLimitsBreach(text); !breach.empty()) throw FileError(file, breach);
     try {
         return ordered_json::parse(text);
     } catch (const ordered_json::exception& e) {
@@ -68,12 +64,13 @@ void GameTables::LoadFromDirectory(const std::filesystem::path& dir) {
     for (auto name : FileNames) {
         std::string file(name);
         auto path = dir / (file + ".json");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw FileError(file, "cannot read " + path.string());
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) throw FileError(file, "cannot read " + path.string());
-        sources.emplace_back(file, text.str());
+        // A FIFO or a device in the folder would hang the start and lint; a huge file fill
+        // the memory.
+        FileText read = ReadRegularFile(path, MaxJsonBytes);
+        if (read.status == FileText::Status::Missing)
+            throw FileError(file, "cannot read " + path.string() + ": no such file");
+        if (!read.Read()) throw FileError(file, read.error);
+        sources.emplace_back(file, std::move(read.text));
     }
     LoadTables(sources);
     spdlog::info("data tables loaded from {}", dir.string());

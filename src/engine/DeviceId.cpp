@@ -2,10 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "engine/AtomicFile.h"
+#include "engine/RegularFile.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -32,8 +33,11 @@ bool DeviceId::IsWellFormed(const std::string& id) {
 
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& folder) {
     const auto path = folder / FileName;
+    // Small and regular only: a FIFO there would hang the start, /dev/zero fill the memory.
+    const FileText file = ReadRegularFile(path, 4096);
+    std::istringstream words(file.text);
     std::string id;
-    if (std::ifstream in(path); in >> id && IsWellFormed(id)) return id;
+    if (words >> id && IsWellFormed(id)) return id;
     id = RandomId();
     try {
         std::error_code error;

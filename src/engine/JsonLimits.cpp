@@ -41,4 +41,15 @@ std::string JsonLimitsBreach(std::string_view text) {
     return {};
 }
 
+FileText ReadJsonFile(const std::filesystem::path& path) {
+    FileText file = ReadRegularFile(path, MaxJsonBytes);
+    if (!file.Read()) return file;
+    if (std::string breach = JsonLimitsBreach(file.text); !breach.empty()) {
+        file.status = FileText::Status::Failed;
+        file.error = path.string() + " is " + breach;
+        file.text.clear();
+    }
+    return file;
+}
+
 }  // namespace com::ostrune::fennicrest

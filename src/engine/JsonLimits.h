@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/RegularFile.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -22,5 +25,9 @@ std::optional<size_t> ExcessNestingAt(std::string_view text, int maxDepth = MaxJ
 
 // Why `text` is beyond the limits above ("nested deeper than 64 levels at byte 12"), or empty.
 std::string JsonLimitsBreach(std::string_view text);
+
+// Reads a JSON file as every loader does: a regular file within the limits above. Missing, or
+// Read with the text, or any other status with the reason in `error`.
+FileText ReadJsonFile(const std::filesystem::path& path);
 
 }  // namespace com::ostrune::fennicrest

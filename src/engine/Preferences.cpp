@@ -1,9 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <spdlog/spdlog.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 #include "engine/AtomicFile.h"
@@ -48,18 +46,20 @@ void Preferences::DeleteAll() {
 
 void Preferences::AttachFile(const std::filesystem::path& file) {
     _file = file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    ReadText(text.str(), file.string());
+    const FileText read = ReadJsonFile(file);
+    if (read.status == FileText::Status::Missing) return;
+    if (!read.Read()) {
+        spdlog::warn("Preferences in {} are unreadable, using defaults: {}", file.string(),
+                     read.error);
+        return;
+    }
+    ReadText(read.text, file.string());
 }
 
 void Preferences::ReadText(std::string_view text, const std::string& source) {
     try {
-        if (auto at = ExcessNestingAt(text))
-            throw std::runtime_error("nested deeper than " + std::to_string(MaxJsonDepth) +
-                                     " levels at byte " + std::to_string(*at));
+        if (std::string breach = JsonLimitsBreach(text); !breach.empty())
+            throw std::runtime_error(breach);
         auto tree = nlohmann::json::parse(text);
         if (!tree.is_object()) throw std::runtime_error("not a JSON object");
         // Named copies: items() of a temporary walks a destroyed object.

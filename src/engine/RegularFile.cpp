@@ -21,7 +21,6 @@ FileText Refused(FileText::Status status, std::string error) {
 }
 
 const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
@@ -29,8 +28,11 @@ const char* KindOf(mode_t mode) {
 }
 
 FileText NotRegular(const std::filesystem::path& path, mode_t mode) {
+    if (S_ISDIR(mode))
+        return Refused(FileText::Status::NotRegular,
+                       path.string() + " is a folder: it is not a file");
     return Refused(FileText::Status::NotRegular,
-                   path.string() + " is not a file (" + KindOf(mode) + ")");
+                   path.string() + " is not a regular file (" + KindOf(mode) + ")");
 }
 
 FileText TooLarge(const std::filesystem::path& path, size_t maxBytes) {

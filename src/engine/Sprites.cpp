@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -36,10 +36,11 @@ const SpriteSheet::Frame* SpriteSheet::Find(std::string_view name) const {
 }
 
 void SpriteSheet::ReadBorders(const std::filesystem::path& file, int atlas) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
+    const FileText read = ReadJsonFile(file);
+    if (read.status == FileText::Status::Missing) return;
     try {
-        const auto tree = nlohmann::json::parse(in);
+        if (!read.Read()) throw std::runtime_error(read.error);
+        const auto tree = nlohmann::json::parse(read.text);
         for (const auto& [key, b] : tree.at("borders").items()) {
             auto it = _frames.find(key);
             if (it == _frames.end() || it->second.atlas != atlas) continue;
@@ -56,14 +57,15 @@ void SpriteSheet::ReadBorders(const std::filesystem::path& file, int atlas) {
 bool SpriteSheet::AddAtlas(const std::filesystem::path& folder, const std::string& name) {
     const auto json = folder / (name + ".json");
     const std::string label = folder.filename().string() + "/" + name;
-    std::ifstream in(json, std::ios::binary);
-    if (!in) {
+    const FileText read = ReadJsonFile(json);
+    if (read.status == FileText::Status::Missing) {
         spdlog::info("Sprite atlas \"{}\" not found at {}; its sprites draw as placeholders", label,
                      json.string());
         return false;
     }
     try {
-        const auto tree = nlohmann::json::parse(in);
+        if (!read.Read()) throw std::runtime_error(read.error);
+        const auto tree = nlohmann::json::parse(read.text);
         const int atlas = static_cast<int>(_atlases.size());
         _atlases.push_back({label, folder / (name + ".png")});
         int added = 0;

@@ -3,11 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "engine/App.h"
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -17,13 +17,17 @@ using Json = nlohmann::json;
 
 // The file's top-level object; none when missing or not an object (`quietIfMissing`: no log).
 std::optional<Json> ReadObject(const std::filesystem::path& path, bool quietIfMissing) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    // Nested too deep, the merge below would exhaust the stack; a FIFO would hang the start.
+    const FileText file = ReadJsonFile(path);
+    if (file.status == FileText::Status::Missing) {
         if (!quietIfMissing) spdlog::error("Settings file {} is missing", path.string());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    Json values = Json::parse(in, nullptr, false);
+    if (!file.Read()) {
+        spdlog::warn("Settings file cannot be read; ignored: {}", file.error);
+        return std::nullopt;
+    }
+    Json values = Json::parse(file.text, nullptr, false);
     if (values.is_discarded() || !values.is_object()) {
         spdlog::warn("Settings file {} is not a JSON object; ignored", path.string());
         return std::nullopt;

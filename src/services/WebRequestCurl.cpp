@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/RegularFile.h"
 #include "services/Settings.h"
 #include "services/WebRequest.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 // A rogue server must not fill memory: no answer of the game's services comes near this.
 constexpr size_t MaxAnswerBytes = 1 << 20;
+// Far above any bundle of trusted certificates.
+constexpr size_t MaxCaFileBytes = 16 << 20;
 
 struct Job {
     std::string url;
@@ -72,6 +75,19 @@ WebResponse Perform(const Job& job) {
         response.error = "could not start a web request";
         return response;
     }
+    // Read here and handed over whole: curl reading a FIFO itself never ends, past every time
+    // limit, and a device would fill the memory.
+    FileText caFile;
+    if (!job.options.caFile.empty()) {
+        caFile = ReadRegularFile(job.options.caFile, MaxCaFileBytes);
+        if (!caFile.Read()) {
+            response.error =
+                "the trusted certificates cannot be read: " +
+                (caFile.error.empty() ? job.options.caFile + ": no such file" : caFile.error);
+            curl_easy_cleanup(curl);
+            return response;
+        }
+    }
     char errorText[CURL_ERROR_SIZE] = {};
     // curl reads 0 as "no limit": a request always ends.
     const double seconds = job.options.timeLimitSeconds > 0 ? job.options.timeLimitSeconds
@@ -91,8 +107,12 @@ WebResponse Perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.text);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!job.options.caFile.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, job.options.caFile.c_str());
+    if (caFile.Read()) {
+        curl_blob blob{caFile.text.data(), caFile.text.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+        // These certificates instead of the system's bundle, as the file itself was.
+        curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+    }
     if (!job.options.caPath.empty())
         curl_easy_setopt(curl, CURLOPT_CAPATH, job.options.caPath.c_str());
 

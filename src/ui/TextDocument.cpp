@@ -2,24 +2,21 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
 
 std::string ReadTextDocument(const std::string& name) {
     const auto path = AssetsDir() / (name + ".txt");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        spdlog::error("Document {} cannot be read", path.string());
+    const FileText file = ReadRegularFile(path, MaxJsonBytes);
+    if (!file.Read()) {
+        spdlog::error("Document {} cannot be read{}{}", path.string(),
+                      file.error.empty() ? "" : ": ", file.error);
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string out;
-    for (char c : text.str())
+    for (char c : file.text)
         if (c != '\n' && c != '\r') out.push_back(c);
     return out;
 }

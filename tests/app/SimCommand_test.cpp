@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 #include "support/TestTables.h"
 
@@ -107,6 +108,12 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
     std::string broken = (dir / "broken").string();
     tables.WriteTo(broken);
     std::ofstream(fs::path(broken) / "task.json") << "{\"Table\": [";
+    // A FIFO for a table hung lint; a huge archive ran out of memory.
+    std::string fifoTable = (dir / "fifo").string();
+    tables.WriteTo(fifoTable);
+    fs::remove(fs::path(fifoTable) / "task.json");
+    ASSERT_TRUE(testing::MakeOddFile(fs::path(fifoTable) / "task.json", testing::OddFile::Fifo));
+    ASSERT_TRUE(testing::MakeOddFile(dir / "huge.sav", testing::OddFile::Huge));
     const Case cases[] = {
         {"missing scenario", "spin --scenario " + (dir / "none.json").string()},
         {"malformed scenario", "spin --scenario " + WriteFile("bad.json", "{\"marks\":[")},
@@ -121,6 +128,9 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
         {"a folder for an archive", "archive check " + dir.string(), "is a folder"},
         {"a device for an archive", "archive check /dev/null", "is not a regular file"},
         {"a device for a scenario", "spin --scenario /dev/null", "is not a regular file"},
+        {"a FIFO for a table", "lint --tables " + fifoTable},
+        {"a FIFO for a table to run", "run --tables " + fifoTable, "(a FIFO)"},
+        {"an archive of 3 GB", "archive check " + (dir / "huge.sav").string(), "is larger than"},
         {"a resume asked for several runs", "run --resume --runs 3 --data-dir " + dir.string(),
          "--runs excludes --resume"},
         {"a file for the data folder", "run --data-dir " + WriteFile("file", "x"),

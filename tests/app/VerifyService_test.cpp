@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "services/WebRequest.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -310,6 +311,31 @@ TEST_F(VerifyOverTls, ClientTrustsOnlyTheCertificateItIsGiven) {
     EXPECT_FALSE(untrusted.transportOk);
     EXPECT_FALSE(untrusted.error.empty());
     EXPECT_TRUE(untrusted.text.empty());
+}
+
+// curl read a FIFO given as the CA file itself: the request never ended, past its time limit.
+TEST_F(VerifyOverTls, TrustedCertificatesThatAreNoPlainFileFailTheRequestAtOnce) {
+    ServiceProcess service({"--today", ServiceDate, "--rate", "0", "--cert",
+                            (_dir / "cert.pem").string(), "--key", (_dir / "key.pem").string()});
+    ASSERT_GT(service.Port(), 0);
+    int n = 0;
+    for (const auto& c : testing::OddFiles()) {
+        if (c.kind == testing::OddFile::Deep) continue;  // a plain file: curl finds no certificate
+        SCOPED_TRACE(c.what);
+        WebRequestOptions options;
+        options.timeLimitSeconds = 3;
+        options.caFile = (_dir / ("odd" + std::to_string(++n) + ".pem")).string();
+        ASSERT_TRUE(testing::MakeOddFile(options.caFile, c.kind));
+        WebResponse r = PostAndWait(service.Url(), Form("张三", AdultId), options);
+        EXPECT_FALSE(r.transportOk);
+        EXPECT_FALSE(r.timedOut) << "refused before the request went out";
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+    WebRequestOptions missing;
+    missing.caFile = (_dir / "none.pem").string();
+    WebResponse r = PostAndWait(service.Url(), Form("张三", AdultId), missing);
+    EXPECT_FALSE(r.transportOk);
+    EXPECT_NE(r.error.find("none.pem"), std::string::npos) << r.error;
 }
 
 }  // namespace

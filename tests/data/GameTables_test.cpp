@@ -15,6 +15,7 @@
 #include "data/TableLoadError.h"
 #include "data/TaskTable.h"
 #include "data/WeightTable.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -370,6 +371,25 @@ TEST_F(TablesDirectoryTest, MissingFileIsNamed) {
     }
     EXPECT_FALSE(tables.IsLoaded());
 }
+
+class OddTableFile : public TablesDirectoryTest,
+                     public ::testing::WithParamInterface<testing::OddFileCase> {};
+
+TEST_P(OddTableFile, IsALoadErrorNamingTheTable) {
+    std::filesystem::remove(dir / "symbol.json");
+    ASSERT_TRUE(testing::MakeOddFile(dir / "symbol.json", GetParam().kind));
+    GameTables tables;
+    try {
+        tables.LoadFromDirectory(dir);
+        FAIL() << "loaded";
+    } catch (const TableLoadError& e) {
+        EXPECT_EQ(e.Location().table, "symbol");
+        EXPECT_NE(std::string(e.what()).find(GetParam().reason), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(tables.IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddTableFile, ::testing::ValuesIn(testing::OddFiles()));
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest

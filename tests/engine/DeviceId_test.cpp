@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/App.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -44,6 +45,16 @@ TEST_F(DeviceIdFolder, DamagedFileIsReplaced) {
     const std::string id = DeviceId::LoadOrCreate(_dir);
     EXPECT_TRUE(DeviceId::IsWellFormed(id));
     EXPECT_EQ(DeviceId::LoadOrCreate(_dir), id);
+}
+
+TEST_F(DeviceIdFolder, AFileThatIsNoPlainFileGivesAFreshIdentifier) {
+    for (const auto& c : testing::OddFiles()) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        ASSERT_TRUE(testing::MakeOddFile(_dir / DeviceId::FileName, c.kind));
+        EXPECT_TRUE(DeviceId::IsWellFormed(DeviceId::LoadOrCreate(_dir)));
+    }
 }
 
 TEST_F(DeviceIdFolder, AppIdentifierIsStableAndFollowsTheDataFolder) {

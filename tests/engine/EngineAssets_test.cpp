@@ -9,6 +9,7 @@
 #include "engine/Sprites.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/ui/UiNode.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -66,6 +67,18 @@ TEST_F(EngineAssets, ANewAssetsFolderReloadsTheSheet) {
 TEST_F(EngineAssets, AnUnreadableAtlasIsSkipped) {
     std::ofstream(_dir / "Symbol" / "Symbol Atlas.json") << R"({"frames": 3})";
     EXPECT_FALSE(SpriteSheet::Instance().Has("1001"));
+}
+
+TEST_F(EngineAssets, AnAtlasDescriptionThatIsNoPlainFileIsSkipped) {
+    for (const auto& c : testing::OddFiles()) {
+        SCOPED_TRACE(c.what);
+        const auto atlas = _dir / "Symbol" / "Symbol Atlas.json";
+        std::filesystem::remove_all(atlas);
+        ASSERT_TRUE(testing::MakeOddFile(atlas, c.kind));
+        SpriteSheet::Instance().Clear();
+        EXPECT_FALSE(SpriteSheet::Instance().Has("1001"));
+        EXPECT_TRUE(SpriteSheet::Instance().Atlases().empty());
+    }
 }
 
 TEST_F(EngineAssets, ClipsResolveWavBeforeOgg) {

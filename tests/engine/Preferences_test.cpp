@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Preferences.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -77,6 +78,21 @@ TEST_F(PreferencesTest, ATemporaryFileThatIsALinkIsReplacedNotFollowed) {
         EXPECT_EQ(again.GetInt("Accelerate", 0), 1);
     }
 }
+
+class OddPreferencesFile : public PreferencesTest,
+                           public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddPreferencesFile, StartsFromTheDefaults) {
+    ASSERT_TRUE(MakeOddFile(file, GetParam().kind));
+    Preferences prefs;
+    prefs.AttachFile(file);
+    EXPECT_EQ(prefs.GetInt("Accelerate", 0), 0);
+    EXPECT_FALSE(prefs.HasKey("deep"));
+    prefs.SetInt("Accelerate", 1);  // written over where it can be, logged where not
+    EXPECT_EQ(prefs.GetInt("Accelerate", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddPreferencesFile, ::testing::ValuesIn(OddFiles()));
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing

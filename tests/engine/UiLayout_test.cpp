@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/ui/UiLayout.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -176,6 +177,20 @@ TEST_F(UiLayoutFiles, LoadsAFileAndReportsBrokenOnes) {
         FAIL();
     } catch (const LayoutError& e) {
         EXPECT_NE(std::string(e.what()).find("Bad.json"), std::string::npos);
+    }
+}
+
+TEST_F(UiLayoutFiles, AFileThatIsNoPlainLayoutIsRefusedWithItsReason) {
+    int n = 0;
+    for (const auto& c : testing::OddFiles()) {
+        const auto path = _dir / ("Odd" + std::to_string(++n) + ".json");
+        ASSERT_TRUE(testing::MakeOddFile(path, c.kind)) << c.what;
+        try {
+            LoadLayout(path);
+            ADD_FAILURE() << c.what << " loaded";
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
     }
 }
 

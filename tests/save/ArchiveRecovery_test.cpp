@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& file, const fs::path&) {
                        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
                    },
-                   "a FIFO"},
+                   "(a FIFO)"},
         // Sparse: no gigabytes are written. Reading it whole ran out of memory and copied it.
         OddArchive{"3 GB",
                    [](const fs::path& file, const fs::path&) {

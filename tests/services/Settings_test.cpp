@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/Assets.h"
+#include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -94,6 +95,21 @@ TEST_F(SettingsFiles, MissingDefaultsLeaveFallbacksOnly) {
     EXPECT_EQ(settings.RequestTimeLimitSeconds(), 15);
     EXPECT_TRUE(settings.VerificationUrl().empty());
 }
+
+class OddSettingsFile : public SettingsFiles,
+                        public ::testing::WithParamInterface<testing::OddFileCase> {};
+
+// Each hung or crashed the start: nested 300,000 levels, the merge's copy ran off the stack.
+TEST_P(OddSettingsFile, IsIgnoredAndTheDefaultsStand) {
+    ASSERT_TRUE(testing::MakeOddFile(_dir / "settings.json", GetParam().kind));
+    Settings settings;
+    settings.Load(Settings::DefaultsFile(), _dir / "settings.json");
+    EXPECT_EQ(settings.VerificationUrl(), "http://127.0.0.1:9280/verification");
+    EXPECT_EQ(settings.RequestTimeLimitSeconds(), 15);
+    EXPECT_FALSE(settings.Values().contains("deep"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFile, ::testing::ValuesIn(testing::OddFiles()));
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest

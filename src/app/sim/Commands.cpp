@@ -18,6 +18,7 @@
 #include "core/SpinScenario.h"
 #include "data/GameTables.h"
 #include "engine/AtomicFile.h"
+#include "engine/JsonLimits.h"
 #include "engine/Random.h"
 #include "save/ArchiveManager.h"
 #include "save/JsonTextWriter.h"
@@ -47,18 +48,11 @@ std::string Line(const ordered_json& j) {
 
 std::string ReadFile(const std::string& path) {
     // A folder opens as a stream that reads nothing: it would pass for an empty file. A device
-    // or a pipe may never end (/dev/zero filled the memory).
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) throw std::runtime_error(path + " is a folder");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw std::runtime_error(path + " is not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path);
-    return s.str();
+    // or a pipe may never end (/dev/zero filled the memory); a huge file may not fit.
+    FileText file = ReadRegularFile(path, MaxJsonBytes);
+    if (file.status == FileText::Status::Missing) throw std::runtime_error("cannot open " + path);
+    if (!file.Read()) throw std::runtime_error(file.error);
+    return std::move(file.text);
 }
 
 // What a file holds, or none when there is no file.

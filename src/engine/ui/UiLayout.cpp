@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Assets.h"
+#include "engine/JsonLimits.h"
 #include "engine/ui/RichMarkup.h"
 
 namespace com::ostrune::fennicrest {
@@ -313,11 +314,14 @@ UiNodePtr LayoutFromJson(const nlohmann::ordered_json& node, const std::string& 
 
 UiNodePtr LoadLayout(const std::filesystem::path& jsonFile) {
     const std::string source = jsonFile.filename().string();
-    std::ifstream in(jsonFile, std::ios::binary);
-    if (!in) throw LayoutError(fmt::format("{}: cannot open {}", source, jsonFile.string()));
+    // The reader walks the nodes recursively: the limits keep it off the end of the stack.
+    const FileText file = ReadJsonFile(jsonFile);
+    if (file.status == FileText::Status::Missing)
+        throw LayoutError(fmt::format("{}: cannot open {}", source, jsonFile.string()));
+    if (!file.Read()) throw LayoutError(fmt::format("{}: {}", source, file.error));
     Json tree;
     try {
-        tree = Json::parse(in);
+        tree = Json::parse(file.text);
     } catch (const nlohmann::json::exception& e) {
         throw LayoutError(fmt::format("{}: not valid JSON: {}", source, e.what()));
     }
