@@ -120,6 +120,17 @@ variant("run-lost-deal-options-at-limit",
 for key in ("count", "product"):
     variant("run-lost-prototype-%s-at-limit" % key,
             lambda t, key=key: t["game"]["gameDeck"]["prototype"][2].__setitem__(key, 2147483647))
+# Each restored-run check on its own: a step the loop does not know, money beyond a double (which
+# the reader already refuses), a symbol type other than 1 to 3. tests/save/ArchiveCorpus_test.cpp
+# names the reason of each.
+for step in (-1, 5, 30, 2147483647):
+    variant("run-lost-step-%d" % step, lambda t, step=step: t["game"].__setitem__("step", step))
+for key in ("money", "turnMoney"):
+    for raw in ("1e400", "-1e400"):
+        replace_member("run-lost-%s-%s" % (key, raw.replace("1e400", "inf")), ["game", key], raw)
+for tp in (0, 4, -1):
+    variant("run-lost-symbol-type-%d" % tp,
+            lambda t, tp=tp: t["game"]["gameDeck"]["prototype"][2].__setitem__("type", tp))
 # Statistics at the limit start over; the run itself still plays.
 variant("stats-reset-trace-turn-at-limit",
         lambda t: t["levelTrace"].__setitem__("turn", 2147483647))

@@ -77,10 +77,11 @@ class GameController : public IJsonSerializer, public ILevelStatistics {
 
     void OnSave(JsonStreamWriter& w) override;
     void OnLoad(JsonStreamReader& r) override;
+    // Throws JsonStreamError when the run just read cannot be played on the loaded tables.
+    // OnLoad calls it; public for the checks no archive text can reach (money beyond a double).
+    void CheckRestoredRun() const;
 
   private:
-    // Throws JsonStreamError when the run just read cannot be played on the loaded tables.
-    void CheckRestoredRun() const;
     Routine ProcessTaskBegin();
     Routine ProcessSpinPress();
     Routine ProcessTaskEnd();

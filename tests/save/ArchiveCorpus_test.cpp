@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/GameSession.h"
@@ -45,7 +46,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
-class ArchiveCorpus : public ::testing::TestWithParam<std::string> {
+class CorpusPlay : public ::testing::Test {
   protected:
     void SetUp() override {
         _level = spdlog::get_level();
@@ -72,6 +73,8 @@ class ArchiveCorpus : public ::testing::TestWithParam<std::string> {
   private:
     spdlog::level::level_enum _level = spdlog::level::info;
 };
+
+class ArchiveCorpus : public CorpusPlay, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ArchiveCorpus, PlaysWithoutCrashOrHangAndKeepsWhatItCan) {
     const std::string name = GetParam();
@@ -130,6 +133,69 @@ INSTANTIATE_TEST_SUITE_P(Files, ArchiveCorpus, ::testing::ValuesIn(CorpusFiles()
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
+
+// Each check of the restored run has files of its own that only it refuses: with the check gone,
+// the run would be restored (and the loop wait on a step it does not know, or deal symbols of
+// no kind).
+TEST_F(CorpusPlay, EachRestoredRunCheckRefusesItsFilesAndSaysWhy) {
+    struct Case {
+        const char* prefix;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"run-lost-step-", "is not a step of the loop"}, {"run-lost-symbol-type-", "has type"},
+        {"run-lost-task-", "is not in the task table"},  {"run-lost-money-", "number overflow"},
+        {"run-lost-turnMoney-", "number overflow"},
+    };
+    HeadlessScreens screens;
+    screens.Install();
+    for (const auto& c : cases) {
+        int files = 0;
+        for (const std::string& name : CorpusFiles()) {
+            if (!StartsWith(name, c.prefix)) continue;
+            ++files;
+            ArchiveManager::Shutdown();
+            ArchiveManager::InitializeFromText(ReadText(CorpusDir() / name));
+            auto session = std::make_unique<GameSession>();
+            session->Start();
+            EXPECT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::RunDropped) << name;
+            EXPECT_NE(ArchiveManager::LastLoadError().find(c.reason), std::string::npos)
+                << name << ": " << ArchiveManager::LastLoadError();
+            session.reset();
+            Scheduler::Instance().StopAll();
+        }
+        EXPECT_GE(files, 2) << c.prefix;
+    }
+}
+
+// No archive text holds money beyond a double (the reader refuses 1e400), so the check is
+// asked directly, on a run restored from a real archive.
+TEST_F(CorpusPlay, ARestoredRunWithMoneyThatIsNotFiniteDoesNotFit) {
+    HeadlessScreens screens;
+    screens.Install();
+    ArchiveManager::InitializeFromText(ReadText(CorpusDir() / "mid-run.sav"));
+    auto session = std::make_unique<GameSession>();
+    session->Start();
+    ASSERT_EQ(ArchiveManager::LastLoadOutcome(), Outcome::Loaded);
+    auto& controller = session->Controller;
+    EXPECT_NO_THROW(controller.CheckRestoredRun());
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    for (double* money : {&controller.Money, &controller.TurnMoney}) {
+        for (double bad : {Inf, -Inf, std::numeric_limits<double>::quiet_NaN()}) {
+            const double kept = *money;
+            *money = bad;
+            try {
+                controller.CheckRestoredRun();
+                ADD_FAILURE() << bad << " passed";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find("the money is not finite"), std::string::npos)
+                    << e.what();
+            }
+            *money = kept;
+        }
+    }
+    session.reset();
+}
 
 }  // namespace
 }  // namespace com::ostrune::fennicrest
