@@ -125,6 +125,11 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
          "--runs excludes --resume"},
         {"a file for the data folder", "run --data-dir " + WriteFile("file", "x"),
          "is not a folder"},
+        // Both once ran as seed 18446744073709551615.
+        {"a negative seed", "run --seed -1", "'-1' is not a seed"},
+        {"a seed past 2^64 - 1",
+         "spin --seed 18446744073709551616 --scenario " + WriteFile("s", "{}"), "is not a seed"},
+        {"a seed that is not a number", "lint --seed 1e3", "is not a seed"},
     };
     for (const auto& c : cases) {
         Output out = Sim(c.args);
@@ -285,6 +290,32 @@ TEST_F(SimCommand, SpinTakesItemUsesAndSwitchesBetweenSpins) {
     EXPECT_EQ(out.Json(2)["money"], 11.0);
 }
 
+TEST_F(SimCommand, SpinSpendsRemoveAndRerollTokensBetweenSpins) {
+    // Shipped tables: 2005 pays 6 for every symbol removed, 2008 pays 4 for every reroll; what
+    // items pay between spins joins the money at the next spin.
+    std::string scenario = WriteFile("s.json", R"({"seed":1,"task":101,
+        "marks":[{"x":0,"y":0,"id":1002},{"x":1,"y":0,"id":1002}],"items":[2005,2008],
+        "spins":2,"remove":1,"reroll":2,
+        "spendRemove":[{"spin":2,"id":1002}],"spendReroll":[{"spin":1},{"spin":2}]})");
+    Output out = Sim("spin --scenario " + scenario);
+    ASSERT_EQ(out.status, 0) << out.err;
+    ASSERT_EQ(out.lines.size(), 2u);
+    auto first = out.Json(0), second = out.Json(1);
+    // The reroll after spin 1 is on its line: a token spent, 2008's pay waiting.
+    EXPECT_EQ(first["reroll"], 1);
+    EXPECT_EQ(first["remove"], 1);
+    EXPECT_EQ(first["turnMoney"], 4.0);
+    EXPECT_EQ(first["money"], 4.0);  // two 1002 side by side, 2 each
+    // Before spin 2 the first 1002 went with the remove token.
+    EXPECT_EQ(second["remove"], 0);
+    EXPECT_EQ(second["removed"], nlohmann::json::array({1002}));
+    EXPECT_EQ(second["cells"][0][0], 1);
+    EXPECT_EQ(second["reroll"], 0);
+    // 4 so far, 4 for the first reroll, 6 for the removal, 1 from the spin.
+    EXPECT_EQ(second["money"], 15.0);
+    EXPECT_EQ(second["turnMoney"], 4.0);
+}
+
 TEST_F(SimCommand, ScenarioMistakesAreNamed) {
     struct Case {
         const char* name;
@@ -303,6 +334,31 @@ TEST_F(SimCommand, ScenarioMistakesAreNamed) {
         {"a task the table lacks", R"({"task":110})", "110"},
         {"an item that is a mark", R"({"items":[1001]})", "1001"},
         {"nesting past the limit", "{\"marks\":" + std::string(100000, '[') + "}", "nests"},
+        // Each of these was played without a word, and some changed what the spins paid.
+        {"a use at spin 0", R"({"spins":1,"items":[2044],"use":[{"spin":0,"id":2044}]})",
+         "outside 1 to 1"},
+        {"a use in a scenario of no spins", R"({"spins":0,"items":[2044],"use":[{"id":2044}]})",
+         "plays no spins"},
+        {"a mark left of the board", R"({"marks":[{"x":-1,"y":0,"id":1001}]})", "off the board"},
+        {"a mark far right of the board", R"({"marks":[{"x":2147483647,"y":0,"id":1001}]})",
+         "at x 2147483647"},
+        {"a mark below the board", R"({"marks":[{"x":0,"y":4,"id":1001}]})", "5 x 4"},
+        {"an unknown field", R"({"spin":3})", "\"spin\" is not a scenario field"},
+        {"an unknown field of a mark", R"({"marks":[{"x":0,"y":0,"z":1,"id":1001}]})", "\"z\""},
+        {"an unknown field of an action", R"({"items":[2044],"use":[{"turn":1,"id":2044}]})",
+         "\"turn\""},
+        {"a removal without a token",
+         R"({"marks":[{"x":0,"y":0,"id":1001}],"spendRemove":[{"spin":1,"id":1001}]})",
+         "no remove token"},
+        {"a removal of an item", R"({"items":[2044],"remove":1,"spendRemove":[{"id":2044}]})",
+         "not a mark"},
+        {"a removal of the lock",
+         R"({"marks":[{"x":0,"y":0,"id":2}],"remove":1,"spendRemove":[{"id":2}]})",
+         "the lock cannot be removed"},
+        {"a reroll without a token", R"({"spendReroll":[{"spin":1}]})", "no reroll token"},
+        {"a reroll after the last spin", R"({"reroll":1,"spendReroll":[{"spin":2}]})",
+         "outside 1 to 1"},
+        {"a reroll of a symbol", R"({"reroll":1,"spendReroll":[{"spin":1,"id":1001}]})", "\"id\""},
     };
     for (const auto& c : cases) {
         Output out = Sim("spin --scenario " + WriteFile("bad.json", c.text));
