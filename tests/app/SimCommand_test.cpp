@@ -246,6 +246,16 @@ TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
              t.Symbol(2017, "s2017", 6, Json{{"coin", 20}}, 2, 1, 2, Json{{"usable", 0}});
          },
          {"symbol", "2017", "usable"}},
+        {"a switch on a class that acts the same switched off",
+         [](TestTables& t) {
+             t.Symbol(2061, "s2061", 1, nullptr, 2, 1, 2, Json{{"usable", 1}, {"toggle", 1}});
+         },
+         {"symbol", "2061", "toggle", "never depends on being switched on"}},
+        {"a switch on a mark",
+         [](TestTables& t) {
+             t.Symbol(1010, "s1001", 1, nullptr, 1, 1, 2, Json{{"toggle", 1}});
+         },
+         {"symbol", "1010", "toggle", "removal"}},
         {"period of zero",
          [](TestTables& t) {
              t.Symbol(2010, "s2010", 12, Json{{"perio", 0}}, 2, 1, 2);
@@ -265,6 +275,19 @@ TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
         for (const auto& m : c.mentions)
             EXPECT_NE(all.find(m), std::string::npos) << c.name << ": " << all;
     }
+}
+
+TEST_F(SimCommand, LintTakesASwitchOnItemsThatActOnlyWhileOn) {
+    // Switched off, a defender defends nothing, a finder finds no neighbours, a producer pays
+    // nothing: the switch does something on each.
+    tables.Symbol(2054, "s2054", 1, Json{{"deck", 10}}, 2, 1, 2, Json{{"toggle", 1}})
+        .Symbol(2060, "s2060", 1, Json{{"turn", 2}}, 2, 1, 2, Json{{"toggle", 1}})
+        .Symbol(2019, "s2019", 3, nullptr, 2, 1, 2, Json{{"toggle", 1}});
+    Output out = Sim("lint --tables " + Tables());
+    std::string all;
+    for (const auto& l : out.lines) all += l + "\n";
+    // The bare test tables have findings of their own; none is about a switch.
+    EXPECT_EQ(all.find("field toggle"), std::string::npos) << all;
 }
 
 TEST_F(SimCommand, SpinTakesItemUsesAndSwitchesBetweenSpins) {
