@@ -337,6 +337,14 @@ TEST_F(SimCommand, SpinSpendsRemoveAndRerollTokensBetweenSpins) {
     // 4 so far, 4 for the first reroll, 6 for the removal, 1 from the spin.
     EXPECT_EQ(second["money"], 15.0);
     EXPECT_EQ(second["turnMoney"], 4.0);
+
+    // A spin whose offer is passed leaves nothing to reroll.
+    tables.Symbol(1010, "s1063", 1, Json{{"percent", 100}, {"choose", 0}}, 1, 1, 10);
+    Output passed = Sim("spin --tables " + Tables() + " --scenario " +
+                        WriteFile("p.json", R"({"marks":[{"x":0,"y":0,"id":1010}],"reroll":1,
+                            "spendReroll":[{"spin":1}]})"));
+    EXPECT_EQ(passed.status, 2);
+    EXPECT_NE(passed.err.find("no offer of marks follows"), std::string::npos) << passed.err;
 }
 
 TEST_F(SimCommand, ScenarioMistakesAreNamed) {
