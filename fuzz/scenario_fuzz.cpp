@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EngineRandom::Instance().Seed(file.seed);
         Scheduler::Instance().StopAll();
         SpinScenario scenario;
-        scenario.Begin(file.setup);
+        file.Start(scenario);
         for (int n = 1; n <= std::min(file.spins, 2); ++n) {
-            file.ApplyActions(scenario, n);
-            scenario.RunSpin();
+            file.PlaySpin(scenario, n);
             scenario.Report(n);
         }
     } catch (const std::runtime_error&) {

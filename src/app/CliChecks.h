@@ -1,7 +1,9 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -30,6 +32,22 @@ inline CLI::Validator Positive() {
 }
 inline CLI::Validator NotNegative() {
     return NumberCheck([](double v) { return v >= 0; }, "0 or more", "NONNEGATIVE");
+}
+
+// A seed in decimal digits: the parser took "-1" and numbers past 2^64 - 1 both for
+// 18446744073709551615 without a word.
+inline CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](std::string& input) -> std::string {
+            uint64_t value = 0;
+            const char* end = input.data() + input.size();
+            auto [stop, error] = std::from_chars(input.data(), end, value);
+            if (input.empty() || error != std::errc() || stop != end)
+                return "'" + input + "' is not a seed: it must be a whole number from 0 to " +
+                       std::to_string(UINT64_MAX);
+            return {};
+        },
+        "SEED");
 }
 
 // A folder the program writes into, made when missing: a file in its place is refused at the

@@ -175,6 +175,8 @@ ordered_json SpinScenario::Report(int spinNumber) const {
     out["spin"] = spinNumber;
     out["money"] = controller.Money;
     out["spinMoney"] = values.Money;
+    // Paid by items between spins (a removal, a reroll): it joins the money at the next spin.
+    out["turnMoney"] = controller.TurnMoney;
     out["coins"] = coins;
     out["cells"] = cells;
     out["symbols"] = Ids(slot.Symbols);

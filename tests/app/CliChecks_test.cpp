@@ -50,5 +50,31 @@ TEST(CliChecks, NumberChecksTakeFiniteNumbersInTheirRangeAndNameWhatIsWrong) {
     }
 }
 
+TEST(CliChecks, SeedsAreWholeNumbersThatFitSixtyFourBits) {
+    struct Case {
+        std::string value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0", true},
+        {"18446744073709551615", true},
+        {"18446744073709551616", false},
+        {"-1", false},
+        {"1e3", false},
+        {"12abc", false},
+        {"+5", false},
+        {"", false},
+        {"99999999999999999999999", false},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = Refusal(SeedNumber(), c.value);
+        if (c.taken)
+            EXPECT_EQ(refusal, "") << c.value;
+        else
+            EXPECT_NE(refusal.find("is not a seed"), std::string::npos)
+                << c.value << ": " << refusal;
+    }
+}
+
 }  // namespace
 }  // namespace com::ostrune::fennicrest

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,14 +110,37 @@ class GameWindow : public ::testing::Test {
         service.reset();
         fs::remove_all(dir);
     }
-    // Runs the game with these options; answers its exit status and keeps its output.
-    int Play(const std::string& options) {
+    // Runs the game with these options; answers its exit status and keeps its output. With
+    // `until`, the game is asked to close (as by the window's close button) once that line is
+    // in its log and two more frames are captured; its --quit-after is only the outer bound.
+    int Play(const std::string& options, const std::string& until = "") {
         const fs::path log = dir / "game.log";
-        const std::string cmd = "xvfb-run -a -s \"-screen 0 720x1280x24\" " +
-                                GameBinary().string() + " --data-dir " + data.string() +
-                                " --capture " + shots.string() + " " + options + " >" +
-                                log.string() + " 2>&1";
-        const int status = std::system(cmd.c_str());
+        const fs::path pidFile = dir / "game.pid";
+        fs::remove(pidFile);
+        const std::string cmd = "xvfb-run -a -s \"-screen 0 720x1280x24\" sh -c 'echo $$ >" +
+                                pidFile.string() + "; exec " + GameBinary().string() +
+                                " --data-dir " + data.string() + " --capture " + shots.string() +
+                                " " + options + "' >" + log.string() + " 2>&1";
+        const pid_t shell = ::fork();
+        if (shell == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        std::optional<size_t> framesAtLine;
+        bool asked = false;
+        while (::waitpid(shell, &status, until.empty() ? 0 : WNOHANG) == 0) {
+            ::usleep(100 * 1000);
+            if (asked) continue;
+            const size_t frames = Frames().size();
+            if (!framesAtLine && ReadAll(log).find(until) != std::string::npos)
+                framesAtLine = frames;
+            const std::string pid = ReadAll(pidFile);
+            if (framesAtLine && frames >= *framesAtLine + 2 && !pid.empty()) {
+                ::kill(std::stoi(pid), SIGTERM);
+                asked = true;
+            }
+        }
         output = ReadAll(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -138,7 +163,8 @@ class GameWindow : public ::testing::Test {
 };
 
 TEST_F(GameWindow, AFreshInstallRegistersAGuestAndPlaysFromTheMenuThroughARun) {
-    ASSERT_EQ(Play("--autoplay --seed 5 --time-scale 32 --every 30 --quit-after 60"), 0) << output;
+    // The window closes by itself once the run is over; 300 s is only the outer bound.
+    ASSERT_EQ(Play("--autoplay --seed 5 --time-scale 32 --every 30 --quit-after 300"), 0) << output;
     // The start screen, a verified guest, the menu, then the run.
     const size_t splash = output.find("Scene \"splash\" loaded");
     const size_t menu = output.find("Scene \"menu\" loaded");
@@ -151,8 +177,8 @@ TEST_F(GameWindow, AFreshInstallRegistersAGuestAndPlaysFromTheMenuThroughARun) {
     EXPECT_EQ(prefs.find("110101"), std::string::npos) << "the identity is never stored";
     EXPECT_EQ(output.find("110101"), std::string::npos) << "the identity is never logged";
     ASSERT_TRUE(fs::exists(data / "archive.sav")) << output;
-    // The run is over and the menu came back (the window then closes by itself), or a minute
-    // at 32 times the speed was not enough and the stored run is past the first task.
+    // The run is over and the menu came back (the window then closes by itself), or the bound
+    // was not enough and the stored run is past the first task.
     auto archive = Archive();
     if (archive.value("playing", false))
         EXPECT_GT(archive["game"]["task"].get<int>(), 101) << archive.dump().substr(0, 200);
@@ -174,7 +200,11 @@ TEST_F(GameWindow, AFreshInstallRegistersAGuestAndPlaysFromTheMenuThroughARun) {
 // The first run of level 1 is the guided one: its pages come one after the other up to the
 // second spin, over the board.
 TEST_F(GameWindow, TheFirstRunShowsTheTutorialPagesIntoTheSecondSpin) {
-    ASSERT_EQ(Play("--autoplay --seed 5 --time-scale 2 --every 6 --quit-after 20"), 0) << output;
+    // Until page 4 is on show, however slow the machine: the frame times are real.
+    ASSERT_EQ(Play("--autoplay --seed 5 --time-scale 2 --every 6 --quit-after 600",
+                   "Tutorial page 4 shown"),
+              0)
+        << output;
     for (int page = 0; page <= 4; ++page)
         EXPECT_NE(output.find("Tutorial page " + std::to_string(page) + " shown"),
                   std::string::npos)

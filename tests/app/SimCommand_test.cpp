@@ -135,6 +135,11 @@ TEST_F(SimCommand, BadInputGetsOneLineAndStatusTwo) {
          "--runs excludes --resume"},
         {"a file for the data folder", "run --data-dir " + WriteFile("file", "x"),
          "is not a folder"},
+        // Both once ran as seed 18446744073709551615.
+        {"a negative seed", "run --seed -1", "'-1' is not a seed"},
+        {"a seed past 2^64 - 1",
+         "spin --seed 18446744073709551616 --scenario " + WriteFile("s", "{}"), "is not a seed"},
+        {"a seed that is not a number", "lint --seed 1e3", "is not a seed"},
     };
     for (const auto& c : cases) {
         Output out = Sim(c.args);
@@ -251,6 +256,16 @@ TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
              t.Symbol(2017, "s2017", 6, Json{{"coin", 20}}, 2, 1, 2, Json{{"usable", 0}});
          },
          {"symbol", "2017", "usable"}},
+        {"a switch on a class that acts the same switched off",
+         [](TestTables& t) {
+             t.Symbol(2061, "s2061", 1, nullptr, 2, 1, 2, Json{{"usable", 1}, {"toggle", 1}});
+         },
+         {"symbol", "2061", "toggle", "never depends on being switched on"}},
+        {"a switch on a mark",
+         [](TestTables& t) {
+             t.Symbol(1010, "s1001", 1, nullptr, 1, 1, 2, Json{{"toggle", 1}});
+         },
+         {"symbol", "1010", "toggle", "removal"}},
         {"period of zero",
          [](TestTables& t) {
              t.Symbol(2010, "s2010", 12, Json{{"perio", 0}}, 2, 1, 2);
@@ -270,6 +285,19 @@ TEST_F(SimCommand, LintNamesTheTableRowAndFieldOfEachMistake) {
         for (const auto& m : c.mentions)
             EXPECT_NE(all.find(m), std::string::npos) << c.name << ": " << all;
     }
+}
+
+TEST_F(SimCommand, LintTakesASwitchOnItemsThatActOnlyWhileOn) {
+    // Switched off, a defender defends nothing, a finder finds no neighbours, a producer pays
+    // nothing: the switch does something on each.
+    tables.Symbol(2054, "s2054", 1, Json{{"deck", 10}}, 2, 1, 2, Json{{"toggle", 1}})
+        .Symbol(2060, "s2060", 1, Json{{"turn", 2}}, 2, 1, 2, Json{{"toggle", 1}})
+        .Symbol(2019, "s2019", 3, nullptr, 2, 1, 2, Json{{"toggle", 1}});
+    Output out = Sim("lint --tables " + Tables());
+    std::string all;
+    for (const auto& l : out.lines) all += l + "\n";
+    // The bare test tables have findings of their own; none is about a switch.
+    EXPECT_EQ(all.find("field toggle"), std::string::npos) << all;
 }
 
 TEST_F(SimCommand, SpinTakesItemUsesAndSwitchesBetweenSpins) {
@@ -295,6 +323,40 @@ TEST_F(SimCommand, SpinTakesItemUsesAndSwitchesBetweenSpins) {
     EXPECT_EQ(out.Json(2)["money"], 11.0);
 }
 
+TEST_F(SimCommand, SpinSpendsRemoveAndRerollTokensBetweenSpins) {
+    // Shipped tables: 2005 pays 6 for every symbol removed, 2008 pays 4 for every reroll; what
+    // items pay between spins joins the money at the next spin.
+    std::string scenario = WriteFile("s.json", R"({"seed":1,"task":101,
+        "marks":[{"x":0,"y":0,"id":1002},{"x":1,"y":0,"id":1002}],"items":[2005,2008],
+        "spins":2,"remove":1,"reroll":2,
+        "spendRemove":[{"spin":2,"id":1002}],"spendReroll":[{"spin":1},{"spin":2}]})");
+    Output out = Sim("spin --scenario " + scenario);
+    ASSERT_EQ(out.status, 0) << out.err;
+    ASSERT_EQ(out.lines.size(), 2u);
+    auto first = out.Json(0), second = out.Json(1);
+    // The reroll after spin 1 is on its line: a token spent, 2008's pay waiting.
+    EXPECT_EQ(first["reroll"], 1);
+    EXPECT_EQ(first["remove"], 1);
+    EXPECT_EQ(first["turnMoney"], 4.0);
+    EXPECT_EQ(first["money"], 4.0);  // two 1002 side by side, 2 each
+    // Before spin 2 the first 1002 went with the remove token.
+    EXPECT_EQ(second["remove"], 0);
+    EXPECT_EQ(second["removed"], nlohmann::json::array({1002}));
+    EXPECT_EQ(second["cells"][0][0], 1);
+    EXPECT_EQ(second["reroll"], 0);
+    // 4 so far, 4 for the first reroll, 6 for the removal, 1 from the spin.
+    EXPECT_EQ(second["money"], 15.0);
+    EXPECT_EQ(second["turnMoney"], 4.0);
+
+    // A spin whose offer is passed leaves nothing to reroll.
+    tables.Symbol(1010, "s1063", 1, Json{{"percent", 100}, {"choose", 0}}, 1, 1, 10);
+    Output passed = Sim("spin --tables " + Tables() + " --scenario " +
+                        WriteFile("p.json", R"({"marks":[{"x":0,"y":0,"id":1010}],"reroll":1,
+                            "spendReroll":[{"spin":1}]})"));
+    EXPECT_EQ(passed.status, 2);
+    EXPECT_NE(passed.err.find("no offer of marks follows"), std::string::npos) << passed.err;
+}
+
 TEST_F(SimCommand, ScenarioMistakesAreNamed) {
     struct Case {
         const char* name;
@@ -313,6 +375,31 @@ TEST_F(SimCommand, ScenarioMistakesAreNamed) {
         {"a task the table lacks", R"({"task":110})", "110"},
         {"an item that is a mark", R"({"items":[1001]})", "1001"},
         {"nesting past the limit", "{\"marks\":" + std::string(100000, '[') + "}", "nests"},
+        // Each of these was played without a word, and some changed what the spins paid.
+        {"a use at spin 0", R"({"spins":1,"items":[2044],"use":[{"spin":0,"id":2044}]})",
+         "outside 1 to 1"},
+        {"a use in a scenario of no spins", R"({"spins":0,"items":[2044],"use":[{"id":2044}]})",
+         "plays no spins"},
+        {"a mark left of the board", R"({"marks":[{"x":-1,"y":0,"id":1001}]})", "off the board"},
+        {"a mark far right of the board", R"({"marks":[{"x":2147483647,"y":0,"id":1001}]})",
+         "at x 2147483647"},
+        {"a mark below the board", R"({"marks":[{"x":0,"y":4,"id":1001}]})", "5 x 4"},
+        {"an unknown field", R"({"spin":3})", "\"spin\" is not a scenario field"},
+        {"an unknown field of a mark", R"({"marks":[{"x":0,"y":0,"z":1,"id":1001}]})", "\"z\""},
+        {"an unknown field of an action", R"({"items":[2044],"use":[{"turn":1,"id":2044}]})",
+         "\"turn\""},
+        {"a removal without a token",
+         R"({"marks":[{"x":0,"y":0,"id":1001}],"spendRemove":[{"spin":1,"id":1001}]})",
+         "no remove token"},
+        {"a removal of an item", R"({"items":[2044],"remove":1,"spendRemove":[{"id":2044}]})",
+         "not a mark"},
+        {"a removal of the lock",
+         R"({"marks":[{"x":0,"y":0,"id":2}],"remove":1,"spendRemove":[{"id":2}]})",
+         "the lock cannot be removed"},
+        {"a reroll without a token", R"({"spendReroll":[{"spin":1}]})", "no reroll token"},
+        {"a reroll after the last spin", R"({"reroll":1,"spendReroll":[{"spin":2}]})",
+         "outside 1 to 1"},
+        {"a reroll of a symbol", R"({"reroll":1,"spendReroll":[{"spin":1,"id":1001}]})", "\"id\""},
     };
     for (const auto& c : cases) {
         Output out = Sim("spin --scenario " + WriteFile("bad.json", c.text));

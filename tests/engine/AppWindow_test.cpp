@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "EngineTestSupport.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "engine/sdl/DriverAllocations.h"
 #include "support/ScratchDir.h"
 
 namespace com::ostrune::fennicrest {
@@ -17,6 +19,21 @@ namespace {
 
 using enginetest::LambdaScene;
 using enginetest::RegisterScene;
+
+// Why SDL can open no window here, empty when it can: the only reason to skip. A window that
+// opens but whose scene fails is a failure.
+std::string WhyNoWindow() {
+    [[maybe_unused]] DriverAllocations platform;
+    std::string why;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    if (window)
+        SDL_DestroyWindow(window);
+    else
+        why = SDL_GetError();
+    SDL_Quit();
+    return why;
+}
 
 // The window backend end to end: SDL's offscreen video driver, so no display is needed.
 class AppWindow : public ::testing::Test {
@@ -26,6 +43,7 @@ class AppWindow : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         _dir = testing::ScratchDir("appwindow");
         std::filesystem::remove_all(_dir);
+        if (auto why = WhyNoWindow(); !why.empty()) GTEST_SKIP() << "no window here: " << why;
         RegisterScene("red", [](LambdaScene& s) {
             UiNode& fill = s.Root().AddChild("fill");
             fill.AnchorMin = {0, 0};
@@ -85,7 +103,7 @@ class AppWindow : public ::testing::Test {
 TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
     const AppOptions options = Captured("red", 400, 640, 3);  // wider than 9:16: bars beside
     App app;
-    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+    ASSERT_EQ(app.Run(options), 0) << "the window opened, but the run failed";
 
     EXPECT_EQ(app.Stats().frames, 2) << "the first frame is not counted";
     EXPECT_EQ(App::DataFolder(), _dir / "data");
@@ -122,7 +140,7 @@ TEST_F(AppWindow, DrawsOnlyFramesThatChange) {
         options.quitAfterFrames = 6;
         options.dataFolder = _dir / "data";
         App app;
-        if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+        ASSERT_EQ(app.Run(options), 0) << "the window opened, but the run failed";
         EXPECT_EQ(app.Stats().drawn, c.moves ? 6 : 1);
     }
 }
@@ -162,7 +180,7 @@ TEST_F(AppWindow, ScrollViewsClipTheirRowsAndScenesFadeThroughBlack) {
         });
     const AppOptions options = Captured("list", 360, 640, 60);
     App app;
-    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+    ASSERT_EQ(app.Run(options), 0) << "the window opened, but the run failed";
 
     auto load = [&](int n) { return Frame(options, n); };
     const auto pixel = &AppWindow::Pixel;
@@ -209,7 +227,7 @@ TEST_F(AppWindow, ATextFieldCutsItsTextAtItsEdgesAndKeepsTheCaretInView) {
     // Half size: the field spans x 105..255, y 300..340 of the window.
     const AppOptions options = Captured("form", 360, 640, 3);
     App app;
-    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+    ASSERT_EQ(app.Run(options), 0) << "the window opened, but the run failed";
     SDL_Surface* shot = Frame(options, 2);
     ASSERT_NE(shot, nullptr);
     const std::array<int, 3> grey{128, 128, 128};
@@ -242,7 +260,7 @@ TEST_F(AppWindow, ATextFieldKeepsItsPaddingFreeOfText) {
     // Half size: the field spans x 105..255, its text x 120..240.
     const AppOptions options = Captured("form", 360, 640, 3);
     App app;
-    if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
+    ASSERT_EQ(app.Run(options), 0) << "the window opened, but the run failed";
     SDL_Surface* shot = Frame(options, 2);
     ASSERT_NE(shot, nullptr);
     auto inked = [&](int fromX, int toX) {

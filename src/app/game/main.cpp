@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", args.dataDir, "Keep the archive and preferences in this folder")
         ->check(FolderToWrite());
     cli.add_option("--tables", args.tables, "Folder holding the eight table files");
-    auto* seed = cli.add_option("--seed", args.seed, "Random seed");
+    auto* seed = cli.add_option("--seed", args.seed, "Random seed")->check(SeedNumber());
     cli.add_flag("--headless", args.headless, "No window: run the game on the headless backend");
     cli.add_option("--window", args.windowSize, "Window size in points: --window 720 1280")
         ->expected(2)

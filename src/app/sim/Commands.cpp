@@ -194,10 +194,9 @@ int SpinCommand(const SimCommon& common, const std::string& scenarioFile, std::o
     ArchiveManager::Initialize(std::nullopt);
     EngineRandom::Instance().Seed(file.hasSeed ? file.seed : common.seed);
     SpinScenario scenario;
-    scenario.Begin(file.setup);
+    file.Start(scenario);
     for (int n = 1; n <= file.spins; ++n) {
-        file.ApplyActions(scenario, n);
-        scenario.RunSpin();
+        file.PlaySpin(scenario, n);
         out << Line(scenario.Report(n)) << "\n";
     }
     return 0;

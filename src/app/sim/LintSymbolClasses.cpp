@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/GameDeck.h"
+#include "core/GameSlot.h"
+
 namespace com::ostrune::fennicrest::lint {
 
 namespace {
@@ -93,10 +96,22 @@ int ClassNumber(std::string_view key) {
     return n;
 }
 
+// Whether a class's rule depends on its symbol being active: the board sends its events only
+// to active symbols, and a switched-off finder or defender answers nothing. Such a class does
+// something when switched off, whatever its hooks do.
+bool RuleNeedsActive(const GameDeck& deck, const std::string& clss) {
+    const GameDeck::ClassEntry* entry = deck.FindClass(clss);
+    if (!entry) return true;  // an unknown class is reported on its own
+    SymbolPtr s = entry->create();
+    return s->Hooks() != 0 || dynamic_cast<INeighborFinder*>(s.get()) ||
+           dynamic_cast<IConsumeDefender*>(s.get());
+}
+
 }  // namespace
 
 // Rules of the behaviour classes that the config record alone does not carry.
-void Linter::CheckClassRules(const std::string& w, const SymbolTable::Data& row) {
+void Linter::CheckClassRules(const std::string& w, const SymbolTable::Data& row,
+                             const GameDeck& deck) {
     const std::string& clss = row.clss;
     int number = ClassNumber(clss);
     if (clss == "s1" && row.id != kEmptyId) {
@@ -119,8 +134,12 @@ void Linter::CheckClassRules(const std::string& w, const SymbolTable::Data& row)
     bool toggledClass = Contains(kToggleClasses, clss);
     if (toggledClass && row.toggle == 0) {
         Report(w, "toggle", "class " + Quote(clss) + " acts when switched; set toggle 1");
-    } else if (!toggledClass && row.toggle != 0) {
-        Report(w, "toggle", "class " + Quote(clss) + " does nothing when switched");
+    } else if (!toggledClass && row.toggle != 0 && row.type == 1) {
+        Report(w, "toggle", "marks have no switch: the detail panel offers their removal");
+    } else if (!toggledClass && row.toggle != 0 && !RuleNeedsActive(deck, clss)) {
+        Report(w, "toggle",
+               "class " + Quote(clss) +
+                   " does nothing when switched: its rule never depends on being switched on");
     }
 
     if (!row.config.is_object()) return;

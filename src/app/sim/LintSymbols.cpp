@@ -70,7 +70,7 @@ void Linter::LintSymbols(const GameDeck& deck) {
         if (row.name.empty()) Report(w, "name", "empty");
         CheckConfigRecord(w, row, deck);
         CheckConfigReferences(w, row);
-        CheckClassRules(w, row);
+        CheckClassRules(w, row, deck);
         if (row.desc.empty()) Report(w, "desc", "empty; the detail panel shows no text");
         CheckMarkup(w, "desc", row.desc);
     }

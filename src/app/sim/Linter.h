@@ -66,7 +66,7 @@ class Linter {
                            const GameDeck& deck);
     void CheckConfigReferences(const std::string& w, const SymbolTable::Data& row);
     // LintSymbolClasses.cpp: what each behaviour class needs beyond its config record
-    void CheckClassRules(const std::string& w, const SymbolTable::Data& row);
+    void CheckClassRules(const std::string& w, const SymbolTable::Data& row, const GameDeck& deck);
     void CheckRareList(const std::string& w, const ordered_json& config, bool drawWeights);
     void CheckTileWin(const std::string& w, const ordered_json& config);
     void CheckDeckDraw(const std::string& w, const SymbolTable::Data& row, std::string_view field,

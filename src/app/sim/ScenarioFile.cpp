@@ -26,8 +26,11 @@ int Int(const ordered_json& j, const char* key, int fallback, int low = INT32_MI
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return fallback;
     if (!it->is_number_integer()) Bad(key, "has the wrong type: expected an integer");
-    bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(high)
-                                         : it->get<int64_t>() >= low && it->get<int64_t>() <= high;
+    // The parser keeps every number from 0 up as unsigned: 0 must still meet a low bound of 1.
+    bool fits = it->is_number_unsigned()
+                    ? it->get<uint64_t>() <= static_cast<uint64_t>(high) &&
+                          (low <= 0 || it->get<uint64_t>() >= static_cast<uint64_t>(low))
+                    : it->get<int64_t>() >= low && it->get<int64_t>() <= high;
     if (!fits)
         Bad(key, "holds " + it->dump() + ", outside " + std::to_string(low) + " to " +
                      std::to_string(high));
@@ -53,19 +56,61 @@ const ordered_json* ArrayOf(const ordered_json& j, const char* key) {
     return &*it;
 }
 
-void ReadActions(const ordered_json& j, const char* key, ScenarioFile::Action::Kind kind, int spins,
+std::string Listed(std::initializer_list<const char*> keys) {
+    std::string out;
+    for (const char* k : keys) out += std::string(out.empty() ? "" : ", ") + "\"" + k + "\"";
+    return out;
+}
+
+// A misspelt key would be dropped without a word and the scenario played without it.
+void OnlyKeys(const ordered_json& j, const std::string& field, const char* what,
+              std::initializer_list<const char*> keys) {
+    for (const auto& item : j.items()) {
+        bool known = false;
+        for (const char* k : keys) known = known || item.key() == k;
+        if (!known)
+            Bad(field, "holds \"" + item.key() + "\", which " + what + " lacks (it takes " +
+                           Listed(keys) + ")");
+    }
+}
+
+using Kind = ScenarioFile::Action::Kind;
+
+void ReadActions(const ordered_json& j, const char* key, Kind kind, int spins,
                  std::vector<ScenarioFile::Action>& out) {
     const ordered_json* list = ArrayOf(j, key);
     if (!list) return;
+    const bool needsId = kind != Kind::SpendReroll;
     for (const auto& a : *list) {
-        if (!a.is_object() || !a.contains("id"))
-            Bad(key, "needs objects with a \"spin\" and an \"id\"");
+        if (!a.is_object() || (needsId && !a.contains("id")))
+            Bad(key, needsId ? "needs objects with a \"spin\" and an \"id\""
+                             : "needs objects with a \"spin\"");
+        if (needsId)
+            OnlyKeys(a, key, "an action", {"spin", "id"});
+        else
+            OnlyKeys(a, key, "a reroll", {"spin"});
+        // No spin to come before or after: the action would be dropped without a word.
+        if (spins == 0) Bad(key, "lists an action, but the scenario plays no spins");
         ScenarioFile::Action action;
         action.kind = kind;
         action.spin = Int(a, "spin", 1, 1, spins);
-        action.id = Int(a, "id", 0);
+        action.id = needsId ? Int(a, "id", 0) : 0;
         out.push_back(action);
     }
+}
+
+const char* VerbOf(Kind kind) {
+    switch (kind) {
+        case Kind::Use:
+            return "use";
+        case Kind::Toggle:
+            return "toggle";
+        case Kind::SpendRemove:
+            return "spendRemove";
+        case Kind::SpendReroll:
+            return "spendReroll";
+    }
+    return "";
 }
 
 }  // namespace
@@ -85,6 +130,14 @@ ScenarioFile ScenarioFile::Parse(std::string_view text) {
 
 ScenarioFile ScenarioFile::FromJson(const ordered_json& j) {
     if (!j.is_object()) throw std::runtime_error("the scenario must be a JSON object");
+    for (const auto& item : j.items()) {
+        static constexpr std::initializer_list<const char*> Keys = {
+            "seed",   "task", "marks",  "items",       "spins",      "remove",
+            "reroll", "use",  "toggle", "spendRemove", "spendReroll"};
+        bool known = false;
+        for (const char* k : Keys) known = known || item.key() == k;
+        if (!known) Bad(item.key(), "is not a scenario field (they are " + Listed(Keys) + ")");
+    }
     ScenarioFile file;
     if (auto it = j.find("seed"); it != j.end() && !it->is_null()) {
         if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<int64_t>() < 0))
@@ -102,11 +155,14 @@ ScenarioFile ScenarioFile::FromJson(const ordered_json& j) {
         for (const auto& m : *marks) {
             if (!m.is_object() || !m.contains("id"))
                 throw std::runtime_error("each scenario mark needs an \"id\"");
+            OnlyKeys(m, "marks", "a mark", {"x", "y", "id"});
             setup.marks.push_back({Int(m, "x", 0), Int(m, "y", 0), Int(m, "id", 0)});
         }
     }
-    ReadActions(j, "use", Action::Kind::Use, std::max(file.spins, 1), file.actions);
-    ReadActions(j, "toggle", Action::Kind::Toggle, std::max(file.spins, 1), file.actions);
+    ReadActions(j, "use", Kind::Use, file.spins, file.actions);
+    ReadActions(j, "toggle", Kind::Toggle, file.spins, file.actions);
+    ReadActions(j, "spendRemove", Kind::SpendRemove, file.spins, file.actions);
+    ReadActions(j, "spendReroll", Kind::SpendReroll, file.spins, file.actions);
     return file;
 }
 
@@ -124,24 +180,65 @@ void ScenarioFile::Check() const {
     for (int id : setup.items) symbolOfType("items", id, false);
 }
 
-void ScenarioFile::ApplyActions(SpinScenario& scenario, int spin) const {
-    auto& slot = scenario.Session().Slot;
+void ScenarioFile::Start(SpinScenario& scenario) const {
+    scenario.Begin(setup);
+    // The board's sides come from the tables, known once the session has set it up. A mark
+    // off the board would leave its cell empty and change what the spin pays.
+    const int width = GameSlot::Width, height = GameSlot::Height;
+    for (const auto& m : setup.marks)
+        if (m.x < 0 || m.x >= width || m.y < 0 || m.y >= height)
+            Bad("marks", "puts symbol " + std::to_string(m.id) + " at x " + std::to_string(m.x) +
+                             ", y " + std::to_string(m.y) + ", off the board of " +
+                             std::to_string(width) + " x " + std::to_string(height) + " (x 0 to " +
+                             std::to_string(width - 1) + ", y 0 to " + std::to_string(height - 1) +
+                             ")");
+}
+
+void ScenarioFile::PlaySpin(SpinScenario& scenario, int spin) const {
+    ApplyActions(scenario, spin, false);
+    scenario.RunSpin();
+    ApplyActions(scenario, spin, true);
+}
+
+void ScenarioFile::ApplyActions(SpinScenario& scenario, int spin, bool afterSpin) const {
+    auto& session = scenario.Session();
+    auto& slot = session.Slot;
+    auto& controller = session.Controller;
     for (const auto& a : actions) {
-        if (a.spin != spin) continue;
-        SymbolPtr s = slot.GetFirstInstance(a.id);
-        const char* verb = a.kind == Action::Kind::Use ? "use" : "toggle";
+        if (a.spin != spin || (a.kind == Kind::SpendReroll) != afterSpin) continue;
         const auto refuse = [&](const std::string& why) {
-            throw std::runtime_error(std::string("scenario: ") + verb + " before spin " +
+            throw std::runtime_error(std::string("scenario: ") + VerbOf(a.kind) +
+                                     (afterSpin ? " after spin " : " before spin ") +
                                      std::to_string(spin) + ": " + why);
         };
+        if (a.kind == Kind::SpendReroll) {
+            // Only what the choose panel offers: a reroll of the turn's offer of marks, while
+            // a token is left.
+            const auto& cfg = session.DealerObject.Cfg;
+            if (cfg.pass || cfg.optionCount + 3 <= 0) refuse("no offer of marks follows this spin");
+            if (controller.TokenReroll <= 0) refuse("no reroll token is left");
+            controller.TokenReroll -= 1;
+            slot.OnReroll();
+            continue;
+        }
+        SymbolPtr s = slot.GetFirstInstance(a.id);
         if (!s) refuse("no symbol " + std::to_string(a.id) + " is on the board");
-        // Only what the detail panel offers: it shows a use or a switch by these columns.
+        // Only what the detail panel offers: it removes marks, and shows a use or a switch by
+        // these columns.
         const SymbolTable::Data* row = Table<SymbolTable>().Find(a.id);
-        const bool offered = row && (a.kind == Action::Kind::Use ? row->usable : row->toggle) != 0;
+        if (a.kind == Kind::SpendRemove) {
+            if (!s->IsMark()) refuse("symbol " + std::to_string(a.id) + " is not a mark");
+            if (a.id == GameSlot::LockID) refuse("the lock cannot be removed");
+            if (controller.TokenRemove <= 0) refuse("no remove token is left");
+            controller.TokenRemove -= 1;
+            slot.Remove(s->InstID, false, nullptr);
+            continue;
+        }
+        const bool offered = row && (a.kind == Kind::Use ? row->usable : row->toggle) != 0;
         if (!offered)
             refuse("symbol " + std::to_string(a.id) +
-                   (a.kind == Action::Kind::Use ? " cannot be used" : " has no switch"));
-        if (a.kind == Action::Kind::Use) {
+                   (a.kind == Kind::Use ? " cannot be used" : " has no switch"));
+        if (a.kind == Kind::Use) {
             slot.OnUse(s->InstID);
         } else {
             // What the detail panel's switch does.

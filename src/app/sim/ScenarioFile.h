@@ -9,14 +9,15 @@
 namespace com::ostrune::fennicrest {
 
 // A scenario file of the simulator's "spin" command: a board set up by hand, the number of
-// spins, and what the player does between them (items used or switched).
+// spins, and what the player does between them (items used or switched, marks removed with a
+// token, offers rerolled).
 struct ScenarioFile {
-    // What the player does right before a spin.
+    // What the player does right before a spin, or (a reroll) on the offer right after it.
     struct Action {
-        enum class Kind { Use, Toggle };
+        enum class Kind { Use, Toggle, SpendRemove, SpendReroll };
         Kind kind = Kind::Use;
-        int spin = 1;  // 1-based: the action comes before this spin
-        int id = 0;    // symbol id; the first instance on the board is meant
+        int spin = 1;  // 1-based
+        int id = 0;    // symbol id; the first instance on the board is meant (none for a reroll)
     };
 
     static constexpr int MaxSpins = 10000;
@@ -34,9 +35,15 @@ struct ScenarioFile {
     // Throws when the file names a task or symbols the loaded tables do not hold.
     void Check() const;
 
-    // Carries out the actions listed before `spin` on the scenario's board; throws when a
-    // listed symbol is not on the board.
-    void ApplyActions(SpinScenario& scenario, int spin) const;
+    // Sets up the scenario's board; throws when a mark's cell is off the board.
+    void Start(SpinScenario& scenario) const;
+
+    // Spin `spin` with the actions around it; throws when an action is not one the player
+    // could take then (a symbol not on the board, no token left, nothing to reroll).
+    void PlaySpin(SpinScenario& scenario, int spin) const;
+
+  private:
+    void ApplyActions(SpinScenario& scenario, int spin, bool afterSpin) const;
 };
 
 }  // namespace com::ostrune::fennicrest

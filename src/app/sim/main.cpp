@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     SimCommon common;
     auto addCommon = [&common](CLI::App* cmd) {
         cmd->add_option("--tables", common.tables, "Folder holding the eight table files");
-        cmd->add_option("--seed", common.seed, "Random seed");
+        cmd->add_option("--seed", common.seed, "Random seed")->check(SeedNumber());
         cmd->add_flag("-v,--verbose", common.verbose, "Log information lines too");
     };
 
