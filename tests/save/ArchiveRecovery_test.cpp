@@ -336,7 +336,9 @@ TEST_P(ArchiveThatIsNoPlainFile, IsLeftAsItIsAndThePlayGoesOnInMemory) {
         ArchiveManager::Flush();
     }
     EXPECT_EQ(fs::symlink_status(File()).type(), before);
-    if (sizeBefore) EXPECT_EQ(fs::file_size(File()), sizeBefore);
+    if (sizeBefore) {
+        EXPECT_EQ(fs::file_size(File()), sizeBefore);
+    }
     EXPECT_EQ(ReadText(dir / "elsewhere.sav"), StoredRun()) << "a link's target is not written";
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.bad"))) << "nothing copied";
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "archive.sav.tmp")));
