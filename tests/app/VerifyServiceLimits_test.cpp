@@ -77,6 +77,17 @@ TEST(VerifyServiceFraming, AnswersEachRequestWithItsOwnWordsInTheLog) {
          "POST 413 TOO_LARGE"},
         {"length and chunks both", Chunked(FormBody(), 100, Close + "Content-Length: 10\r\n"),
          "HTTP/1.1 400", "BAD_REQUEST", "POST 400 BAD_REQUEST"},
+        {"chunks with a trailer",
+         [&] {
+             std::string r = Chunked(FormBody(), 100, Close);
+             return r.substr(0, r.size() - 2) + "X-Sum: 1\r\n\r\n";
+         }(),
+         "HTTP/1.1 400", "BAD_REQUEST", "POST 400 BAD_REQUEST"},
+        {"bare line feed inside a header",
+         Post(FormBody(), Close + "X-A: 1\nContent-Length: 0\r\n"), "HTTP/1.1 400", "BAD_REQUEST",
+         "POST 400 BAD_REQUEST"},
+        {"malformed range", Post(FormBody(), Close + "Range: pages=1\r\n"), "HTTP/1.1 416",
+         "BAD_RANGE", "POST 416 BAD_RANGE"},
         {"identity number as the request line", AdultId + "\r\n\r\n", "HTTP/1.1 400", "BAD_REQUEST",
          "OTHER 400 BAD_REQUEST"},
         {"name as the method", "测试玩家 /verification HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400",
