@@ -407,6 +407,8 @@ void ConnectionLoop::WaitForRequest(Connection& c) {
     c.since = Clock::now();
     c.deadline = c.since + _limits.idle;
     Watch(c, EPOLLIN);
+    // Bytes the TLS layer already holds wake no one: read them now.
+    if (c.ssl && SSL_pending(c.ssl) > 0) return ProcessRead(c);
     ProcessPending(c);  // a request sent right behind the last one
 }
 
