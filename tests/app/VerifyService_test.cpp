@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -273,6 +274,24 @@ TEST_F(VerifyOverTls, ClientTrustsOnlyTheCertificateItIsGiven) {
     EXPECT_FALSE(untrusted.transportOk);
     EXPECT_FALSE(untrusted.error.empty());
     EXPECT_TRUE(untrusted.text.empty());
+}
+
+// A handshake that never ends holds no worker and is closed at the request's deadline.
+TEST_F(VerifyOverTls, AStalledHandshakeHoldsNoOneUp) {
+    ServiceProcess service({"--today", ServiceDate, "--rate", "0", "--request-seconds", "1",
+                            "--cert", (_dir / "cert.pem").string(), "--key",
+                            (_dir / "key.pem").string()});
+    ASSERT_GT(service.Port(), 0);
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 1; i <= 20; ++i) {
+        stalled.push_back(
+            std::make_unique<RawClient>(service.Port(), "127.0.3." + std::to_string(i)));
+        stalled.back()->Send(std::string("\x16\x03\x01", 3));  // a ClientHello begun
+    }
+    WebRequestOptions trusting;
+    trusting.caFile = (_dir / "cert.pem").string();
+    EXPECT_EQ(PostAndWait(service.Url(), Form("张三", AdultId), trusting).text, "OK");
+    EXPECT_TRUE(stalled.front()->ClosedBy(30s)) << "the stalled handshake is still open";
 }
 
 }  // namespace
