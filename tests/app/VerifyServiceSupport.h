@@ -7,10 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "services/WebRequest.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -105,6 +110,110 @@ class SilentServer {
     int _fd = -1;
     int _port = 0;
 };
+
+// A raw client of the service on loopback, from a source address of its choosing (the whole of
+// 127.0.0.0/8 is this machine's), so each stands for another player or another attacker.
+class RawClient {
+  public:
+    RawClient(int port, const std::string& from = "127.0.0.1") {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        _connected = ::bind(_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
+                     ::connect(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() { ::close(_fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool Connected() const { return _connected; }
+    // False once the service has closed the connection.
+    bool Send(const std::string& bytes) {
+        return ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // Everything the service sends until it closes the connection, or what came by `limit`.
+    std::string ReadUntilClosed(std::chrono::milliseconds limit = 10s) {
+        std::string answer;
+        ReadWhile(limit, [&](const char* data, size_t n) {
+            answer.append(data, n);
+            return true;
+        });
+        return answer;
+    }
+    // Reads until `count` answers to a request have come whole (each ends with `last`).
+    std::string ReadAnswers(int count, const std::string& last, std::chrono::milliseconds limit) {
+        std::string answer;
+        ReadWhile(limit, [&](const char* data, size_t n) {
+            answer.append(data, n);
+            int seen = 0;
+            for (size_t at = answer.find(last); at != std::string::npos;
+                 at = answer.find(last, at + 1)) {
+                ++seen;
+            }
+            return seen < count;
+        });
+        return answer;
+    }
+    // True when the service closes the connection (with or without an answer) by `limit`.
+    bool ClosedBy(std::chrono::milliseconds limit) {
+        return ReadWhile(limit, [](const char*, size_t) { return true; });
+    }
+
+  private:
+    // Reads until the peer closes (true) or `more` says stop or `limit` passes (false).
+    template <class More>
+    bool ReadWhile(std::chrono::milliseconds limit, More more) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        char chunk[4096];
+        while (true) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{_fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+                return false;
+            }
+            const ssize_t n = ::read(_fd, chunk, sizeof chunk);
+            if (n <= 0) return true;
+            if (!more(chunk, static_cast<size_t>(n))) return false;
+        }
+    }
+
+    int _fd = -1;
+    bool _connected = false;
+};
+
+inline FormFields Form(const std::string& name, const std::string& idCard,
+                       const std::string& game = "fenni") {
+    return {{"name", name}, {"idCard", idCard}, {"game", game}};
+}
+
+// Posts and polls as the frame loop does, until the answer is delivered (bounded).
+inline WebResponse PostAndWait(const std::string& url, FormFields fields,
+                               WebRequestOptions options = {}) {
+    WebResponse answer;
+    bool delivered = false;
+    std::thread::id deliveredOn;
+    WebRequest::PostForm(url, std::move(fields), options, [&](const WebResponse& r) {
+        answer = r;
+        delivered = true;
+        deliveredOn = std::this_thread::get_id();
+    });
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(static_cast<int>(options.timeLimitSeconds * 1000) + 5000);
+    while (!delivered && std::chrono::steady_clock::now() < deadline) {
+        WebRequest::WaitForCompleted(50ms);
+        WebRequest::PollCompleted();
+    }
+    EXPECT_TRUE(delivered) << "no answer was delivered";
+    EXPECT_EQ(deliveredOn, std::this_thread::get_id()) << "answers arrive on the polling thread";
+    return answer;
+}
 
 // A loopback port nobody listens on: bound, then released.
 inline int ClosedPort() {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "app/verify/ConnectionLoop.h"
 #include "services/IdentityRules.h"
 
 namespace httplib {
-class Server;
 struct Response;
 }  // namespace httplib
 
@@ -25,6 +25,9 @@ struct VerifyOptions {
     int ratePerMinute = 30;             // per remote address; 0: no limit
     std::optional<CalendarDate> today;  // empty: the local date of each request
     size_t maxBodyBytes = 4096;
+    int requestSeconds = 10;  // for a whole request to arrive
+    int connectionsPerAddress = 8;
+    int maxConnections = 512;  // the oldest unfinished one makes room for a new one
     // Pages of this origin may post and read the answers (the browser build); "*": any page.
     // The form carries no cookies or credentials, so no origin is trusted with more.
     std::string allowOrigin = "*";
@@ -57,12 +60,17 @@ class VerifyService {
     bool Listen();
 
   private:
+    class Dispatcher;
     void Route();
     void AllowPages(httplib::Response& res) const;
+    std::string Refusal(int status, const char* method);
+    void Log(const char* method, int status, const char* word);
     CalendarDate Today() const;
 
     VerifyOptions _options;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<Dispatcher> _dispatcher;
+    std::unique_ptr<ConnectionLoop> _loop;
+    SSL_CTX* _tls = nullptr;
     RateLimiter _limiter;
     std::mutex _logMutex;
     int _port = -1;

@@ -65,6 +65,18 @@ int main(int argc, char** argv) {
     app.add_option("--allow-origin", options.allowOrigin,
                    "Origin of the pages that may post the form, e.g. http://127.0.0.1:8080")
         ->capture_default_str();
+    app.add_option("--request-seconds", options.requestSeconds,
+                   "Seconds a client has to send a whole request")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    app.add_option("--connections-per-address", options.connectionsPerAddress,
+                   "Open connections one address may hold")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--max-connections", options.maxConnections,
+                   "Open connections in all; the oldest unfinished one makes room for a new one")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     app.add_option("--today", today, "Fix the service's date, YYYY-MM-DD (for tests)");
     try {
         app.parse(argc, argv);
