@@ -152,6 +152,7 @@ int RunCommand(const SimCommon& common, const RunArgs& args, std::ostream& out) 
     options.resume = args.resume;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
     options.deferArchiveText = true;
+    options.lookAhead = {args.samples, args.horizon};
 
     int wins = 0;
     long totalSpins = 0;

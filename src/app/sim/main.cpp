@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
                                          : "--shard takes K/N with 0 <= K < N";
                           },
                           "K/N"));
+    runCmd->add_option("--samples", run.samples, "Expert: rollouts per candidate")
+        ->check(Positive());
+    runCmd->add_option("--horizon", run.horizon, "Expert: spins per rollout")->check(NotNegative());
     runCmd->add_flag("--details", run.details,
                      "Add the picks, the payments and the expert's actions to each line");
     // The stored run is one run of its own level: these would be ignored without a word.
