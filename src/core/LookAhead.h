@@ -20,8 +20,8 @@ class GameSession;
 class LookAhead {
   public:
     struct Settings {
-        int samples = 8;  // rollouts per candidate
-        int horizon = 6;  // spins per rollout
+        int samples = 4;  // rollouts per candidate
+        int horizon = 4;  // spins per rollout
     };
 
     LookAhead(uint64_t seed, Settings settings);

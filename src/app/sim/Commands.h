@@ -28,8 +28,8 @@ struct RunArgs {
     // Each line also tells what the balance report reads (picks, payments, expert actions).
     bool details = false;
     // The expert's look-ahead: rollouts per candidate and spins per rollout.
-    int samples = 8;
-    int horizon = 6;
+    int samples = 4;
+    int horizon = 4;
 };
 
 // Reads "K/N" (0 <= K < N); false when the text is not one.
