@@ -335,7 +335,9 @@ def main():
     page.append("<img src='expert-actions.svg'>")
     page.append(f"<p>The expert took {decisions} decisions in {expert_seconds:.0f} s on "
                 f"{args.jobs} processes: {expert_seconds * args.jobs / max(1, decisions) * 1000:.1f}"
-                " ms of a process per decision at most.</p>")
+                " ms of wall time per decision and process at most (the machine's other work "
+                "included); <code>fennicrest_bench --benchmark_filter=Expert</code> measures the "
+                "processor time of one decision.</p>")
     page.append("<h2>Commands</h2><pre>" + "\n".join(
         html.escape(results[k]["cmd"]) + f"   # {results[k]['seconds']:.1f} s"
         for k in sorted(results)) + "</pre></html>")
