@@ -363,7 +363,9 @@ def main():
           "player would. *Tasks paid* counts paid goals; *tasks reached* adds the task a lost run "
           f"failed on. Spins per second are those of the whole command ({args.jobs} processes) on "
           f"this machine, the expert's look-ahead not counted; one process alone plays "
-          f"{one_process:,.0f} spins a second (greedy, level 1, {args.runs} runs, `--jobs 1`).",
+          f"{one_process:,.0f} spins a second (greedy, level 1, {args.runs} runs, `--jobs 1`). Both "
+          f"depend on the machine and on what else runs on it; docs/performance.md has the "
+          f"figures of a quiet machine.",
           ""]
     for lid, name in levels:
         md += [f"## Level {lid}: {name}", "",
