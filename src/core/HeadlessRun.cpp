@@ -1,5 +1,6 @@
 #include "core/HeadlessRun.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "core/Extensions.h"
@@ -15,6 +16,9 @@ namespace com::ostrune::fennicrest {
 
 namespace {
 
+// The look-ahead's draws come from a stream apart from the game's own.
+constexpr uint64_t LookAheadSeedMix = 0x9e3779b97f4a7c15ULL;
+
 // Headless screens that also keep the run's score.
 class ScoringScreens : public HeadlessScreens {
   public:
@@ -22,8 +26,15 @@ class ScoringScreens : public HeadlessScreens {
     int endlessTasks = 0;
     bool won = false;
     bool ended = false;
+    int revivals = 0;
+    std::vector<int> picks;
+    std::vector<HeadlessRun::Result::Payment> payments;
 
     void OnTaskEnd() override { _lost = _counted = false; }
+    void OnSymbolPick(const std::vector<int>& options, int result) override {
+        picks.push_back(result);
+    }
+    void OnRevival() override { ++revivals; }
     void OnLevelEnd(const std::string& why) override { ended = true; }
     void Popup(bool win, std::function<void(bool)> choose) override {
         if (win) {
@@ -37,6 +48,11 @@ class ScoringScreens : public HeadlessScreens {
     }
     // The reward popup follows every task end that goes on.
     Routine ProcessPopUp(State st) override {
+        if (st == State::TaskEnd) {
+            const auto& controller = GameController::Instance();
+            if (const auto* task = controller.GetCurrentTask())
+                payments.push_back({task->id, controller.Money, task->goal});
+        }
         if (st == State::Reward) {
             if (!_lost && !_counted) {
                 ++tasksPaid;
@@ -96,6 +112,14 @@ HeadlessRun::Result HeadlessRun::Play(const Options& options) {
     bool stopped = false;
     {
         GameSession session;
+        // Made after the session, so that it goes before it.
+        std::optional<ExpertPlayer> expert;
+        if (options.player) {
+            screens.Player = options.player;
+        } else if (options.policy == ChoosePolicy::Expert) {
+            expert.emplace(options.seed ^ LookAheadSeedMix, options.lookAhead);
+            screens.Player = &*expert;
+        }
         session.Controller.StepSaved = [&](int) {
             if (options.stopAfterSteps > 0 && ++stepSaves >= options.stopAfterSteps) {
                 stopped = true;
@@ -109,6 +133,7 @@ HeadlessRun::Result HeadlessRun::Play(const Options& options) {
             if (stopped || screens.ended || scheduler.Idle()) break;
             if (options.endless > 0 && screens.endlessTasks >= options.endless) break;
             if (session.Controller.WaitingForSpin()) {
+                if (screens.Player) screens.Player->BetweenSpins();
                 session.Controller.Spin();
                 ++result.spins;
             }
@@ -116,13 +141,25 @@ HeadlessRun::Result HeadlessRun::Play(const Options& options) {
             if (auto& error = scheduler.LastError()) throw std::runtime_error(error->Message);
         }
         result.money = session.Controller.Money;
-        for (const auto& s : session.Slot.Symbols)
+        std::set<int> owned;
+        for (const auto& s : session.Slot.Symbols) {
             if (s->IsMark() && s->DataID > 1000) ++result.marks;
+            owned.insert(s->DataID);
+        }
+        result.owned.assign(owned.begin(), owned.end());
+        if (expert) {
+            result.expert = expert->Done();
+            result.decisions = expert->Decisions();
+        }
+        screens.Player = nullptr;
         // The archive as the run left it, while its game is still there to write.
         ArchiveManager::SetDeferredText(false);
         scheduler.StopAll();
     }
     result.tasks = screens.tasksPaid;
+    result.picks = std::move(screens.picks);
+    result.payments = std::move(screens.payments);
+    result.revivals = screens.revivals;
     if (stopped)
         result.outcome = "stopped";
     else if (screens.won)

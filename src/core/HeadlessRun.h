@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/ExpertPlayer.h"
 #include "core/HeadlessScreens.h"
 
 namespace com::ostrune::fennicrest {
@@ -26,6 +28,9 @@ class HeadlessRun {
         // Without a data folder, render the archive's text only when it is read, and once when
         // the run is over, instead of at every step (the simulator never reads it in between).
         bool deferArchiveText = false;
+        // Takes the decisions instead of the policy when set (the expert policy makes its own).
+        IHeadlessPlayer* player = nullptr;
+        LookAhead::Settings lookAhead{};
         // A run that has not ended after this many frames is reported as stuck.
         int maxFrames = 2'000'000;
     };
@@ -37,6 +42,19 @@ class HeadlessRun {
         int spins = 0;
         double money = 0;
         int marks = 0;  // marks above id 1000 on the board list
+
+        // What the balance report reads.
+        struct Payment {
+            int task = 0;
+            double money = 0;  // the money when the goal was due
+            int goal = 0;
+        };
+        std::vector<int> picks;  // symbols taken from offers, in order
+        std::vector<int> owned;  // ids on the board when the run ended, each once, ascending
+        std::vector<Payment> payments;
+        int revivals = 0;
+        std::optional<ExpertPlayer::Actions> expert;
+        long decisions = 0;  // the expert's
     };
 
     // Throws std::runtime_error when a resumed archive holds no run.

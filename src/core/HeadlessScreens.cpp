@@ -20,6 +20,8 @@ bool ParseChoosePolicy(const std::string& text, ChoosePolicy& out) {
         out = ChoosePolicy::Pass;
     else if (text == "random")
         out = ChoosePolicy::Random;
+    else if (text == "expert")
+        out = ChoosePolicy::Expert;
     else
         return false;
     return true;
@@ -109,7 +111,8 @@ int HeadlessScreens::PickOption(const DealRequest& request) {
             return options.front();
         case ChoosePolicy::Random:
             return options[EngineRandom::Instance().Range(0, static_cast<int>(options.size()))];
-        case ChoosePolicy::Greedy: {
+        case ChoosePolicy::Greedy:
+        case ChoosePolicy::Expert: {
             int best = options.front();
             int bestProduct = INT32_MIN;
             for (int id : options) {
@@ -128,7 +131,7 @@ int HeadlessScreens::PickOption(const DealRequest& request) {
 
 Routine HeadlessScreens::ProcessChoose(DealRequest& request,
                                        std::function<void(DealRequest&)> onReroll) {
-    request.result = PickOption(request);
+    request.result = Player ? Player->ChooseOffer(request, onReroll) : PickOption(request);
     co_return;
 }
 

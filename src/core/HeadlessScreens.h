@@ -7,9 +7,21 @@
 
 namespace com::ostrune::fennicrest {
 
-// How a headless player answers an offer.
-enum class ChoosePolicy { First, Greedy, Pass, Random };
+// How a headless player answers an offer. An expert looks ahead (see core/ExpertPlayer.h);
+// without its player object it answers as greedy.
+enum class ChoosePolicy { First, Greedy, Pass, Random, Expert };
 bool ParseChoosePolicy(const std::string& text, ChoosePolicy& out);
+
+// A headless player who takes the decisions itself: the offers, and what a player does with
+// the board between spins (tokens, items). The headless run asks it before every spin.
+class IHeadlessPlayer {
+  public:
+    virtual ~IHeadlessPlayer() = default;
+    // The option picked (0 to pass); may reroll the offer first through `onReroll`.
+    virtual int ChooseOffer(DealRequest& request,
+                            const std::function<void(DealRequest&)>& onReroll) = 0;
+    virtual void BetweenSpins() = 0;
+};
 
 // Play screens that answer at once: coins are credited straight away, popups close,
 // offers are answered by a policy, a revival is taken when a token allows, and a won
@@ -24,6 +36,8 @@ class HeadlessScreens : public IPanelSlotMachine,
                         public ISceneLoader {
   public:
     ChoosePolicy Policy = ChoosePolicy::First;
+    // Answers the offers instead of the policy when set.
+    IHeadlessPlayer* Player = nullptr;
     bool Endless = false;
     // Told whenever a scene is asked for (the run is over when it is "menu").
     std::function<void(const std::string&)> OnSceneRequest;

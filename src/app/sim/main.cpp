@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     addCommon(runCmd);
     auto* level = runCmd->add_option("--level", run.level, "Level id")->check(Positive());
     auto* runs = runCmd->add_option("--runs", run.runs, "Number of runs")->check(Positive());
-    runCmd->add_option("--policy", run.policy, "first|greedy|pass|random")
-        ->check(CLI::IsMember({"first", "greedy", "pass", "random"}));
+    runCmd->add_option("--policy", run.policy, "first|greedy|pass|random|expert")
+        ->check(CLI::IsMember({"first", "greedy", "pass", "random", "expert"}));
     runCmd->add_option("--endless", run.endless, "Endless tasks to play after a win")
         ->check(NotNegative());
     runCmd->add_option("--data-dir", run.dataDir, "Keep archive.sav in this folder")
@@ -43,11 +43,35 @@ int main(int argc, char** argv) {
     auto* jobs =
         runCmd->add_option("--jobs", run.jobs, "Play the runs on this many processes side by side")
             ->check(Positive());
+    std::string shardText;
+    auto* shard = runCmd
+                      ->add_option("--shard", shardText,
+                                   "Play only runs K, K+N, K+2N, ... (K/N, 0 <= K < N); "
+                                   "merge puts the shards together")
+                      ->check(CLI::Validator(
+                          [&run](std::string& text) {
+                              return ParseShard(text, run.shard, run.shards)
+                                         ? std::string()
+                                         : "--shard takes K/N with 0 <= K < N";
+                          },
+                          "K/N"));
+    runCmd->add_option("--samples", run.samples, "Expert: rollouts per candidate")
+        ->check(Positive());
+    runCmd->add_option("--horizon", run.horizon, "Expert: spins per rollout")->check(NotNegative());
+    runCmd->add_flag("--details", run.details,
+                     "Add the picks, the payments and the expert's actions to each line");
     // The stored run is one run of its own level: these would be ignored without a word.
     runCmd->add_flag("--resume", run.resume, "Continue the run stored in --data-dir")
         ->excludes(level)
         ->excludes(runs)
-        ->excludes(jobs);
+        ->excludes(jobs)
+        ->excludes(shard);
+
+    std::vector<std::string> mergeFiles;
+    auto* mergeCmd = app.add_subcommand(
+        "merge",
+        "Put the outputs of the shards of one run command together, as one process prints");
+    mergeCmd->add_option("files", mergeFiles, "The outputs of every shard")->required();
 
     std::string scenario;
     auto* spinCmd = app.add_subcommand("spin", "Resolve the spins of a scenario file");
@@ -74,6 +98,7 @@ int main(int argc, char** argv) {
 
     try {
         if (*runCmd) return RunCommand(common, run, std::cout);
+        if (*mergeCmd) return MergeCommand(mergeFiles, std::cout);
         if (*spinCmd) return SpinCommand(common, scenario, std::cout);
         if (*lintCmd) return LintCommand(common, std::cout);
         if (*checkCmd) return ArchiveCheckCommand(common, archiveFile, std::cout);
