@@ -82,7 +82,9 @@ void PanelMessage::Update() {
         EnableUpdate(false);
         return;
     }
-    float a = static_cast<float>((_hideTime - now) / _duration) + AlphaFloor;
+    // Opaque white on black until the last part of its time, then gone quickly: a tip that
+    // faded all along went grey on the grey board while the player was still reading it.
+    float a = static_cast<float>((_hideTime - now) / (_duration * FadeShare));
     a = std::clamp(a, 0.0f, 1.0f);
     if (_imgTip->Image) _imgTip->Image->color = Color{0, 0, 0, a};
     if (UiNode* label = LabelOf(_lbTip)) label->Text->color = Color{1, 1, 1, a};

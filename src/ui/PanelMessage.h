@@ -15,7 +15,8 @@ class PanelMessage {
   public:
     static constexpr double DefaultDuration = 2;
     // A tip stays opaque while (time left) / duration + this share is 1 or more.
-    static constexpr float AlphaFloor = 0.3f;
+    // The share of a tip's time in which it fades out.
+    static constexpr float FadeShare = 0.2f;
 
     static inline PanelMessage* Instance = nullptr;
 
