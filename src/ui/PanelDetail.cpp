@@ -18,6 +18,7 @@
 #include "data/StringTable.h"
 #include "engine/Input.h"
 #include "engine/ui/TextMeasurer.h"
+#include "ui/IconNames.h"
 #include "ui/InventoryViews.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelMessage.h"
@@ -28,14 +29,6 @@ namespace com::ostrune::fennicrest {
 using namespace inventory;
 
 namespace {
-
-// A sprite name that is a symbol id, else 0.
-int IdOfSprite(const std::string& name) {
-    int id = 0;
-    const char* end = name.data() + name.size();
-    auto [ptr, ec] = std::from_chars(name.data(), end, id);
-    return ec == std::errc() && ptr == end && !name.empty() ? id : 0;
-}
 
 // The instance when it is still in play (not consumed, removed or replaced meanwhile).
 SymbolPtr Owned(GameSlot* slot, int iid) {
@@ -213,15 +206,9 @@ void PanelDetail::OnClose() {
 }
 
 void PanelDetail::OnClick() {
-    if (_history.empty() || !_lbDesc->ActiveInHierarchy()) return;
-    const Vec2 pointer = Input::Instance().PointerPosition();
-    if (!_lbDesc->WorldRect().Contains(pointer)) return;
-    // Lay the label out now: the page may have changed since it was last drawn.
-    const UiRichText& rich = *_lbDesc->Rich;
-    rich.Layout(_lbDesc->LocalBounds(), ITextMeasurer::Current());
-    const int index = rich.HitTest(_lbDesc->WorldToLocal(pointer));
-    if (index < 0) return;
-    const int id = IdOfSprite(rich.SpriteAt(index));
+    if (_history.empty()) return;
+    // The picture is named, and its own page opens.
+    const int id = NameIconAt(*_lbDesc, Input::Instance().PointerPosition());
     if (id == 0 || id == _history.back().pid) return;
     auto* deck = GameDeck::InstancePtr();
     if (!deck || !deck->GetPrototype(id)) return;

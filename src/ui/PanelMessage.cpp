@@ -66,13 +66,21 @@ void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> o
     Instance->YesNo(msg, std::move(onClose));
 }
 
-void PanelMessage::Tip(const std::string& msg, double duration) {
+void PanelMessage::ShowNote(const std::string& msg, double duration) {
+    if (!Instance) {
+        spdlog::info("Note (no overlay): {}", msg);
+        return;
+    }
+    Instance->Tip(msg, duration, false);
+}
+
+void PanelMessage::Tip(const std::string& msg, double duration, bool error) {
     _tip->SetActive(true);
     LabelOf(_lbTip)->Text->text = msg;
     _duration = duration;
     _hideTime = Now() + duration;
     EnableUpdate(true);
-    AudioManager::Instance().PlayStackSound(AudioManager::StackClipID::Error, false);
+    if (error) AudioManager::Instance().PlayStackSound(AudioManager::StackClipID::Error, false);
 }
 
 void PanelMessage::Update() {

@@ -14,7 +14,6 @@ namespace com::ostrune::fennicrest {
 class PanelMessage {
   public:
     static constexpr double DefaultDuration = 2;
-    // A tip stays opaque while (time left) / duration + this share is 1 or more.
     // The share of a tip's time in which it fades out.
     static constexpr float FadeShare = 0.2f;
 
@@ -29,10 +28,12 @@ class PanelMessage {
     // Reachable from everywhere; only logged while no scene has the overlay.
     // A tip for `duration` seconds of game time, with the error sound; a new one replaces it.
     static void ShowTip(const std::string& msg, double duration = DefaultDuration);
+    // The same tip without the error sound: a note that answers a tap (an icon's name).
+    static void ShowNote(const std::string& msg, double duration = DefaultDuration);
     // `onClose(true)` on yes, false on no; a second question replaces the first's callback.
     static void ShowYesNo(const std::string& msg, std::function<void(bool)> onClose);
 
-    void Tip(const std::string& msg, double duration);
+    void Tip(const std::string& msg, double duration, bool error = true);
     void YesNo(const std::string& msg, std::function<void(bool)> onClose);
     // One frame of the tip's fade; what the per-frame update runs.
     void Update();

@@ -244,6 +244,20 @@ TEST_F(PanelDetailTest, OnlyAShortTapOnAnotherSymbolFollowsIt) {
     EXPECT_EQ(Pages(), (std::vector<int>{1003, 1001})) << "8.5 pixels is a tap";
 }
 
+// A picture in running text stands for a word: a tap names it (quietly: no error sound).
+TEST_F(PanelDetailTest, ATapOnAPictureNamesItsSymbol) {
+    Open({.task = 101, .marks = {{0, 0, 1003}}});
+    detail->Popup(1003, 0, nullptr);
+    Frame();
+    Audio().ClearCalls();
+    TapAt(DescriptionSprite("1003"));
+    EXPECT_EQ(Tip(), "狐狸") << "the symbol on show is named too";
+    TapAt(DescriptionSprite("1001"));
+    EXPECT_EQ(Tip(), "铜币");
+    EXPECT_EQ(Text(Title), "铜币") << "and its page opens";
+    for (const auto& clip : Audio().PlayedClips()) EXPECT_NE(clip, "error");
+}
+
 TEST_F(PanelDetailTest, SpritesThatNameNoSymbolAreIgnored) {
     tables.Symbol(
         1002, "s1001", 2, nullptr, 1, 2, 20,

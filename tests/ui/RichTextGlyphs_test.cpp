@@ -1,4 +1,5 @@
-// The designer texts draw every glyph apart from its neighbours: each symbol's description and
+// The designer texts draw every glyph apart from its neighbours, and their pictures at least as
+// tall as the text, a deck's group of pictures on one line: each symbol's description and
 // each string of the shipped tables, in every rich label of every layout, at every size the
 // label shrinks through, at the window sizes players use. A styled number is drawn as a piece
 // of its own, right after the piece before it; a piece drawn wider than it was laid out put the
@@ -103,6 +104,35 @@ class RichTextGlyphs : public ::testing::Test {
         return {};
     }
 
+    // A picture shorter than the text, or a group of pictures (a deck) cut across lines though
+    // it would fit on one.
+    static std::string GroupSplit(const TextLayout& layout, const ParsedText& parsed,
+                                  float fontSize, float width) {
+        int first = -1, previous = -1;  // the group's first and last picture so far
+        for (std::size_t k = 0; k < parsed.elements.size(); ++k) {
+            const auto& e = parsed.elements[k];
+            if (e.sprite.empty()) {
+                if (e.ch != ' ') first = previous = -1;
+                continue;
+            }
+            if (layout.boxes[k].h < fontSize) return "picture " + e.sprite + " is shorter";
+            if (first < 0) first = static_cast<int>(k);
+            if (previous >= 0 && layout.boxes[previous].line != layout.boxes[k].line) {
+                // The whole group's width, to its last picture.
+                std::size_t last = k;
+                while (last + 2 < parsed.elements.size() &&
+                       !parsed.elements[last + 2].sprite.empty() &&
+                       parsed.elements[last + 1].ch == ' ')
+                    last += 2;
+                float wide = 0;
+                for (std::size_t g = first; g <= last; ++g) wide += layout.boxes[g].w;
+                if (wide <= width) return "the group of " + e.sprite + " breaks across lines";
+            }
+            previous = static_cast<int>(k);
+        }
+        return {};
+    }
+
     std::unique_ptr<SdlFonts> _fonts;
     GameTables _tables;
 };
@@ -133,6 +163,8 @@ TEST_F(RichTextGlyphs, NoTwoPiecesOfALineOverlapInAnyRichLabel) {
             const LayoutParams params{{0, 0, label.width, 10000}, size, true};
             for (std::size_t t = 0; t < parsed.size(); ++t) {
                 const TextLayout layout = LayoutText(parsed[t], params, *_fonts);
+                ASSERT_EQ(GroupSplit(layout, parsed[t], size, label.width), "")
+                    << label.where << " at size " << size << ": " << texts[t];
                 for (float scale : PixelScales) {
                     const std::string overlap = Overlap(layout, parsed[t], scale);
                     ++checked;

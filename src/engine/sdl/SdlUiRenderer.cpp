@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlAtlases.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
+#include "engine/ui/RichMarkup.h"
 #include "engine/ui/RunPlacement.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiTextInput.h"
@@ -136,7 +137,8 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
         for (int index : layout.sprites) {
             const auto& box = layout.boxes[index];
             const std::string& sprite = parsed->elements[index].sprite;
-            DrawSprite(sprite, {1, 1, 1, 1}, true, false, toWorld, {box.x, box.y, box.w, box.h}, a);
+            DrawSprite(RichSpriteFace(sprite), {1, 1, 1, 1}, true, false, toWorld,
+                       {box.x, box.y, box.w, box.h}, a);
         }
     }
     if (node.Children().empty()) return;
