@@ -30,6 +30,15 @@ using namespace inventory;
 
 namespace {
 
+// Was a symbol of this id in play in this run (eaten or removed since)?
+bool WasInPlay(GameSlot* slot, int pid) {
+    if (!slot) return false;
+    for (const auto* list : {&slot->Consumed, &slot->Removed})
+        for (const auto& s : *list)
+            if (s->DataID == pid) return true;
+    return false;
+}
+
 // The instance when it is still in play (not consumed, removed or replaced meanwhile).
 SymbolPtr Owned(GameSlot* slot, int iid) {
     if (!slot) return nullptr;
@@ -104,12 +113,23 @@ void PanelDetail::Bind(int pid, int iid) {
     SetLabel(_lbCount, std::to_string(count));
 
     _button->SetActive(false);
-    SetLabel(_lbNone, count == 0 ? StringTable::Get(NotOwnedTextId) : std::string());
+    // "标记", "道具" or "精华": the page names the symbol by its kind.
+    const std::string kind =
+        StringTable::Get(MarkNameTextId + (p ? static_cast<int>(p->type) - 1 : 0));
+    std::string none;
+    if (count == 0)
+        none = StringTable::Format(WasInPlay(slot, pid) ? GoneTextId : NotOwnedTextId, kind);
+    SetLabel(_lbNone, none);
     if (iid > 0 && p) {
-        if (p->type == SymbolType::Mark) {
+        if (pid == GameSlot::LockID) {
+            // No button for what cannot be done; the page says why.
+            SetLabel(_lbNone, StringTable::Get(CannotRemoveTextId));
+        } else if (p->type == SymbolType::Mark) {
             const int tokens =
                 GameController::InstancePtr() ? GameController::Instance().TokenRemove : 0;
-            BindButton(_spButton, StringTable::Format(RemoveTextId, tokens),
+            // Without a token the button looks spent; a press still says why.
+            BindButton(tokens > 0 ? _spButton : std::string(DisabledSprite),
+                       StringTable::Format(RemoveTextId, tokens),
                        [this, pid, iid] { Remove(pid, iid); });
         } else if (row && row->usable != 0) {
             BindButton(_spButton, StringTable::Get(UseTextId), [this, pid, iid] { Use(pid, iid); });
@@ -118,7 +138,7 @@ void PanelDetail::Bind(int pid, int iid) {
             BindButton(s && s->active ? _spToggleOff : _spToggleOn, std::string(),
                        [this, pid, iid] { Toggle(pid, iid); });
         } else {
-            SetLabel(_lbNone, StringTable::Get(NoActionTextId));
+            SetLabel(_lbNone, StringTable::Format(NoActionTextId, kind));
         }
     }
     _lbDesc->Rich->markup = row ? Extensions::DecodeSymbolString(row->desc) : std::string();

@@ -29,6 +29,7 @@ PanelMessage::PanelMessage(UiNode& root) : _root(&root) {
     _box = &settings.Node("_box");
     _boxContent = &settings.Node("_boxContent");
     _btYes = &settings.Node("_btYes");
+    if (_btYes->Image) _yesSprite = _btYes->Image->sprite;
     _btNo = &settings.Node("_btNo");
     _lbBox = &settings.Node("_lbBox");
     if (!_btYes->Button || !_btNo->Button)
@@ -58,12 +59,13 @@ void PanelMessage::ShowTip(const std::string& msg, double duration) {
     Instance->Tip(msg, duration);
 }
 
-void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> onClose) {
+void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> onClose,
+                             bool destructive) {
     if (!Instance) {
         spdlog::warn("Question (no overlay) left unanswered: {}", msg);
         return;
     }
-    Instance->YesNo(msg, std::move(onClose));
+    Instance->YesNo(msg, std::move(onClose), destructive);
 }
 
 void PanelMessage::ShowNote(const std::string& msg, double duration) {
@@ -112,8 +114,11 @@ Routine PanelMessage::ProcessUpdate() {
     }
 }
 
-void PanelMessage::YesNo(const std::string& msg, std::function<void(bool)> onClose) {
+void PanelMessage::YesNo(const std::string& msg, std::function<void(bool)> onClose,
+                         bool destructive) {
     _box->SetActive(true);
+    // Red warns: it marks the answer that destroys, never the way back.
+    if (_btYes->Image) _btYes->Image->sprite = destructive ? DangerSprite : _yesSprite;
     _btYes->Button->ClearHandlers();
     _btNo->Button->ClearHandlers();
     _btYes->Button->AddHandler([this, onClose] {

@@ -61,7 +61,7 @@ TEST_F(PanelDetailTest, APageShowsTheSymbolItsCoinsItsCountAndItsDescription) {
     detail->Popup(2202, 0, nullptr);
     EXPECT_FALSE(Visible("PanelDetail/frame/info/coin"));
     EXPECT_EQ(Text(Count), "0");
-    EXPECT_EQ(Text(None), "not owned");
+    EXPECT_EQ(Text(None), "not owned 道具");
 }
 
 TEST_F(PanelDetailTest, TheActionFollowsWhereThePageWasOpenedAndWhatTheSymbolIs) {
@@ -79,7 +79,7 @@ TEST_F(PanelDetailTest, TheActionFollowsWhereThePageWasOpenedAndWhatTheSymbolIs)
         {"a mark from the board", 1003, true, true, "remove 3", "btn_ok", ""},
         {"a usable item", 2201, true, true, "use", "btn_ok", ""},
         {"a switch that is on", 2202, true, true, "", "toggle_off", ""},
-        {"an item without action", 2101, true, false, "", "", "no action"},
+        {"an item without action", 2101, true, false, "", "", "no action 道具"},
     };
     Open({.task = 101, .marks = {{0, 0, 1003}}, .items = {2201, 2202, 2101}, .remove = 3});
     for (const auto& c : cases) {
@@ -122,43 +122,43 @@ TEST_F(PanelDetailTest, RemovingAsksSpendsATokenAndMovesToTheNextInstance) {
     EXPECT_EQ(Text(Count), "1");
     EXPECT_EQ(ActionText(), "remove 1");
 
-    // The last one: the page stays, owns nothing and offers nothing.
+    // The last one: the page stays, owns nothing, offers nothing and says the mark is gone
+    // (not that the player never had one).
     ASSERT_TRUE(Press(Action));
     Answer(true);
     EXPECT_TRUE(detail->Showing());
     EXPECT_EQ(Text(Count), "0");
-    EXPECT_EQ(Text(None), "not owned");
+    EXPECT_EQ(Text(None), "gone 标记");
     EXPECT_FALSE(Visible(Action));
     EXPECT_EQ(detail->History().back().iid, 0);
     EXPECT_EQ(Controller().TokenRemove, 0);
 }
 
-TEST_F(PanelDetailTest, NoTokenOrTheLockOnlyShowATip) {
-    struct Case {
-        const char* what;
-        int pid;
-        int tokens;
-        const char* tip;
-    };
-    const Case cases[] = {
-        {"no remove token", 1003, 0, "no token"},
-        {"the lock, tokens or not", GameSlot::LockID, 2, "cannot remove"},
-    };
+// Without a token the button looks spent and a press says why; the lock offers no button and
+// says why on the page.
+TEST_F(PanelDetailTest, NoTokenShowsASpentButtonAndTheLockNone) {
     Open({.task = 101, .marks = {{0, 0, 1003}, {1, 0, GameSlot::LockID}}});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Controller().TokenRemove = c.tokens;
-        detail->Popup(c.pid, Slot().GetFirstInstance(c.pid)->InstID, nullptr);
-        ASSERT_TRUE(Visible(Action)) << "the button is offered";
-        ASSERT_TRUE(Press(Action));
-        EXPECT_EQ(Tip(), c.tip);
-        EXPECT_EQ(Question(), "") << "nothing is asked";
-        EXPECT_EQ(Owned(c.pid), 1);
-        EXPECT_EQ(Controller().TokenRemove, c.tokens);
-        EXPECT_TRUE(analytics.removed.empty());
-        Advance(1.6);
-        EXPECT_EQ(Tip(), "") << "the tip lasts 1.5 seconds";
+    for (int tokens : {0, 2}) {
+        SCOPED_TRACE(tokens);
+        Controller().TokenRemove = tokens;
+        detail->Popup(GameSlot::LockID, Slot().GetFirstInstance(GameSlot::LockID)->InstID, nullptr);
+        EXPECT_FALSE(Visible(Action)) << "the lock cannot be removed";
+        EXPECT_EQ(Text(None), "cannot remove");
+        ASSERT_TRUE(Press(Close));
     }
+
+    Controller().TokenRemove = 0;
+    detail->Popup(1003, Slot().GetFirstInstance(1003)->InstID, nullptr);
+    ASSERT_TRUE(Visible(Action));
+    EXPECT_EQ(ActionSprite(), "btn_disabled");
+    ASSERT_TRUE(Press(Action));
+    EXPECT_EQ(Tip(), "no token");
+    EXPECT_EQ(Question(), "") << "nothing is asked";
+    EXPECT_EQ(Owned(1003), 1);
+    EXPECT_EQ(Controller().TokenRemove, 0);
+    EXPECT_TRUE(analytics.removed.empty());
+    Advance(1.6);
+    EXPECT_EQ(Tip(), "") << "the tip lasts 1.5 seconds";
 }
 
 TEST_F(PanelDetailTest, UsingAsksThenUsesTheItemAndRedrawsTheItemBar) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Contrast.h"
@@ -115,6 +116,18 @@ TEST_F(PanelMessageTest, AQuestionAnswersOnceThroughItsLatestCallback) {
     PanelMessage::ShowYesNo("third?", [&](bool yes) { answers.push_back(yes ? "3 yes" : "3 no"); });
     ASSERT_TRUE(Press("PanelMessage/box/content/no"));
     EXPECT_EQ(answers, (std::vector<std::string>{"2 yes", "3 no"}));
+}
+
+// Red marks only the answer that destroys; a plain question's yes is green again after it.
+TEST_F(PanelMessageTest, ADestructiveQuestionShowsItsYesInRed) {
+    const auto sprites = [&] {
+        return std::pair{panel->YesButton().Image->sprite, panel->NoButton().Image->sprite};
+    };
+    PanelMessage::ShowYesNo("重置？", nullptr, true);
+    EXPECT_EQ(sprites(), (std::pair<std::string, std::string>{"btn_cancel", "btn_skip"}));
+    ASSERT_TRUE(PressNode(panel->NoButton()));
+    PanelMessage::ShowYesNo("移除？", nullptr);
+    EXPECT_EQ(sprites(), (std::pair<std::string, std::string>{"btn_ok", "btn_skip"}));
 }
 
 TEST_F(PanelMessageTest, BothAnswersClick) {

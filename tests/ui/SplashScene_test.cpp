@@ -80,7 +80,9 @@ TEST_F(SplashSceneTest, AStoredGuestGoesToTheMenuWithoutAButtonOrATapTapCheck) {
     EXPECT_EQ(Current(), "menu");
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(sdk->currentUserAsks, currentUserChecks) << "no TapTap check after a guest login";
-    EXPECT_EQ(PanelLogin::LoginNickName, "01234567");
+    // 0x01234567 is 19088743: the name shows its last four digits.
+    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(163, std::string("8743")));
+    EXPECT_NE(PanelLogin::LoginNickName, "8743") << "the string is in the table";
     EXPECT_EQ(PanelLogin::LoginType, ProfileType::Guest);
 }
 
