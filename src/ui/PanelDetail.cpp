@@ -18,6 +18,7 @@
 #include "data/StringTable.h"
 #include "engine/Input.h"
 #include "engine/ui/TextMeasurer.h"
+#include "ui/CellLabels.h"
 #include "ui/IconNames.h"
 #include "ui/InventoryViews.h"
 #include "ui/PanelItemBar.h"
@@ -59,6 +60,8 @@ PanelDetail::PanelDetail(UiNode& root) : _root(&root) {
     _btClose = &ButtonField(settings, "_btClose", "PanelDetail");
     _lbTitle = &settings.Node("_lbTitle");
     _imgIcon = &settings.Node("_imgIcon");
+    if (UiNode* corner = _imgIcon->Find("TL"); corner && corner->Text)
+        _cornerInk = corner->Text->color;
     _imgRare = &settings.Node("_imgRare");
     _product = &settings.Node("_product");
     _lbDesc = &settings.Node("_lbDesc");
@@ -101,6 +104,12 @@ void PanelDetail::Bind(int pid, int iid) {
 
     SetLabel(_lbTitle, row ? row->name : std::to_string(pid));
     SetSprite(_imgIcon, GameAssets::SpriteName(pid));
+    // Opened on an instance, the picture carries its own live counters, as its cell does.
+    {
+        auto* board = GameSlot::InstancePtr();
+        auto own = board && iid > 0 ? board->GetSymbol(iid) : nullptr;
+        BindCellLabels(*_imgIcon, own.get(), _cornerInk);
+    }
     SetSprite(_imgRare, rare ? rare->icon : std::string());
     _product->SetActive(p && p->type == SymbolType::Mark);
     SetLabel(_product, Extensions::ToSignString(row ? row->product : 0));

@@ -74,6 +74,7 @@ class PanelDetail {
     UiNode* _btClose;
     UiNode* _lbTitle;
     UiNode* _imgIcon;
+    Color _cornerInk{0.36f, 0.16f, 0.04f, 1};  // the layout's colour of the corner labels
     UiNode* _imgRare;
     UiNode* _product;
     UiNode* _lbDesc;

@@ -64,6 +64,29 @@ TEST_F(PanelDetailTest, APageShowsTheSymbolItsCoinsItsCountAndItsDescription) {
     EXPECT_EQ(Text(None), "not owned 道具");
 }
 
+// Opened on an instance, the page shows that instance's own counters, as its cell does; the
+// description keeps the table's figures.
+TEST_F(PanelDetailTest, APageOpenedOnAnInstanceShowsItsLiveCounters) {
+    Open({.task = 101, .marks = {{0, 0, GameSlot::LockID}}});
+    auto lock = Slot().GetFirstInstance(GameSlot::LockID);
+    ASSERT_TRUE(lock);
+    lock->HandleSpin();
+    lock->HandleSpin();
+    const std::string onCell = [&] {
+        CellImage img;
+        CellLabel tl, tr, bl;
+        lock->HandleOnBind(img, tl, tr, bl);
+        return tl.text;
+    }();
+    ASSERT_FALSE(onCell.empty());
+    const char* corner = "PanelDetail/frame/icon/TL";
+    detail->Popup(GameSlot::LockID, lock->InstID, nullptr);
+    EXPECT_EQ(Text(corner), onCell) << "the turns left after two spins";
+    ASSERT_TRUE(Press(Close));
+    detail->Popup(GameSlot::LockID, 0, nullptr);
+    EXPECT_EQ(Text(corner), "") << "from the book: no instance, no counter";
+}
+
 TEST_F(PanelDetailTest, TheActionFollowsWhereThePageWasOpenedAndWhatTheSymbolIs) {
     struct Case {
         const char* what;
