@@ -65,6 +65,7 @@ constexpr RequiredString kRequiredStrings[] = {
     {161, 0, "task reward text, reroll tokens only"},
     {162, 1, "detail: gone from the board (kind)"},
     {163, 1, "guest name (number)"},
+    {164, 2, "book: collected (known, all)"},
 };
 
 // Texts that the task popup runs through the markup decoder.
