@@ -111,7 +111,8 @@ Routine SplashController::ProcessStart() {
     co_await std::move(taptap);
     PanelWaiting::Hide();
     if (_loginSuccess) co_return;
-    _btTaptap->SetActive(true);
+    // Only where the TapTap kit exists (not in a browser or on the desktop).
+    _btTaptap->SetActive(TapTapManager::Instance().Available());
     _btGuest->SetActive(true);
     SetLabel(_btGuest, StringTable::Get(TextGuestButton));
     SetLabel(_btTaptap, StringTable::Get(TextTapTapButton));

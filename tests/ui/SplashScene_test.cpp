@@ -98,6 +98,16 @@ TEST_F(SplashSceneTest, WithoutAccountsTheTapTapAndGuestButtonsShowButNeverApple
     EXPECT_TRUE(GameInitializer::Ready());
 }
 
+TEST_F(SplashSceneTest, WithoutTheTapTapKitOnlyTheGuestButtonShows) {
+    sdk->currentUser.reset();
+    sdk->available = false;
+    Open();
+    app->Step(30);
+    EXPECT_EQ(Current(), "splash");
+    EXPECT_TRUE(Visible(Guest));
+    EXPECT_FALSE(Visible(TapTap));
+}
+
 TEST_F(SplashSceneTest, ARememberedTapTapUserWithoutNicknameShowsTheDefaultName) {
     sdk->currentUser = TapTapUser{"tap-object-7", {}};
     Open();

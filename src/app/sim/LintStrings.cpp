@@ -66,6 +66,7 @@ constexpr RequiredString kRequiredStrings[] = {
     {162, 1, "detail: gone from the board (kind)"},
     {163, 1, "guest name (number)"},
     {164, 2, "book: collected (known, all)"},
+    {165, 0, "spin button"},
 };
 
 // Texts that the task popup runs through the markup decoder.
