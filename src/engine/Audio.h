@@ -15,6 +15,10 @@ class IAudioBackend {
     virtual float ChannelVolume(int ch) const = 0;
     virtual void StopChannel(int ch) = 0;
     virtual bool IsPlaying(int ch) const = 0;
+    // What the mixer makes of a volume of 1: the music channel's and every other channel's
+    // share of full scale. Volumes stay as set; the output is scaled, so that the music and
+    // a few effects at once stay below full scale instead of clipping.
+    virtual void SetMixLevels(int musicChannel, float music, float effects) {}
 };
 
 // The process-wide backend: silent (a headless recorder) until the window installs its own.

@@ -87,6 +87,7 @@ void AudioManager::Initialize() {
         return p.audio == _template.audio;
     });
     if (!templateInPool) _soundPool.insert(_soundPool.begin(), _template);
+    Audio::Backend().SetMixLevels(_srcMusic, MusicMixLevel, EffectMixLevel);
     ApplySettings();
     if (!RestoreRunning()) {
         _restore.StopAll();

@@ -27,6 +27,10 @@ class AudioManager {
 
     static constexpr double RestoreInterval = 2;
     static constexpr float LoweredShare = 0.5f;
+    // The mixer's output at volume 1, as shares of full scale: the music, with a few effects
+    // over it (a spin's coins overlap), stays below full scale, where it clipped.
+    static constexpr float MusicMixLevel = 0.45f;
+    static constexpr float EffectMixLevel = 0.5f;
     // A track change fades to this share of the volume over as many seconds as the volume...
     static constexpr float FadeOutShare = 0.2f;
     // ...and back up over this many seconds.

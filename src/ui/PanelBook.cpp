@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "core/GameSlot.h"
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
+#include "data/StringTable.h"
 #include "data/SymbolTable.h"
 #include "save/ArchiveManager.h"
 #include "ui/PanelDetail.h"
@@ -21,6 +23,15 @@ ArchiveManager::BookedSymbol* BookedRecord(int id) {
     return nullptr;
 }
 
+// On the board now: a starting symbol is the player's without ever being picked.
+bool InPlay(int id) {
+    auto* slot = GameSlot::InstancePtr();
+    if (!slot) return false;
+    for (const auto& s : slot->Symbols)
+        if (s->DataID == id) return true;
+    return false;
+}
+
 }  // namespace
 
 PanelBook::PanelBook(UiNode& root) : _root(&root), _tabs(PanelSettings(root), root, "PanelBook") {
@@ -28,6 +39,7 @@ PanelBook::PanelBook(UiNode& root) : _root(&root), _tabs(PanelSettings(root), ro
     _btBack = &ButtonField(settings, "_btBack", "PanelBook");
     _list.SetTemplate(&settings.Node("_list"));
     _spLock = StringField(settings, "_spLock");
+    _lbCollected = settings.OptionalNode("_lbCollected");
     Instance = this;
 
     // What the book does when it first becomes active.
@@ -57,6 +69,12 @@ void PanelBook::Bind() {
     if (const auto* table = GameTables::Instance().GetTable<SymbolTable>())
         for (const auto& row : table->Table)
             if (row.id > 1000 && row.type == type) rows.push_back(&row);
+    int known = 0;
+    for (const auto* row : rows)
+        if (BookedRecord(row->id) || InPlay(row->id)) ++known;
+    if (_lbCollected)
+        SetLabel(_lbCollected,
+                 StringTable::Format(CollectedTextId, known, static_cast<int>(rows.size())));
     _list.BindData(rows, [this](UiNode& view, const SymbolTable::Data* row) {
         SetPress(view, nullptr);
         UiNode* icon = view.Find("icon");
@@ -64,9 +82,9 @@ void PanelBook::Bind() {
         SetSprite(icon, _spLock);
         if (red) red->SetActive(false);
         const ArchiveManager::BookedSymbol* booked = BookedRecord(row->id);
-        if (!booked) return;
+        if (!booked && !InPlay(row->id)) return;
         SetSprite(icon, GameAssets::SpriteName(row->id));
-        if (red) red->SetActive(!booked->visit);
+        if (red) red->SetActive(booked && !booked->visit);
         const int id = row->id;
         SetPress(view, [this, id, red] { OnEntry(id, red); });
     });

@@ -16,6 +16,7 @@ class PanelBook {
     using Tab = inventory::Tab;
 
     static inline PanelBook* Instance = nullptr;
+    static constexpr int CollectedTextId = 164;
 
     // `root` is the panel's layout root, already placed in the scene.
     explicit PanelBook(UiNode& root);
@@ -42,6 +43,7 @@ class PanelBook {
     UiNode* _btBack;
     CollectionPanel _list;
     std::string _spLock;
+    UiNode* _lbCollected = nullptr;  // "已收集 N/M" of the tab on show
     int _inxTable = 0;
     std::function<void()> _onClosed;
 };

@@ -14,9 +14,11 @@
 #include "data/GameTables.h"
 #include "data/RareTable.h"
 #include "data/StringTable.h"
+#include "engine/Input.h"
 #include "save/ArchiveManager.h"
 #include "services/AdManager.h"
 #include "ui/CentredRow.h"
+#include "ui/IconNames.h"
 #include "ui/LayoutTexts.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelTutorial.h"
@@ -163,7 +165,9 @@ void PanelChoose::BindCard(UiNode& view, int id) {
     UiNode* pick = video ? bt2 : bt1;
     if (pick && pick->Button) pick->Button->SetHandler([this, video, id] { OnChoose(video, id); });
     if (view.Button)
-        view.Button->SetHandler([id] {
+        view.Button->SetHandler([id, desc = view.Find("desc")] {
+            // A picture in the description is named; elsewhere the card opens its page.
+            if (desc && NameIconAt(*desc, Input::Instance().PointerPosition()) != 0) return;
             if (PanelTutorial* tutorial = PanelTutorial::Instance) tutorial->OnStep7OpenDetail();
             if (auto* detail = PanelDetail::Instance) detail->Popup(id, 0, nullptr);
         });

@@ -18,6 +18,8 @@
 #include "data/StringTable.h"
 #include "engine/Input.h"
 #include "engine/ui/TextMeasurer.h"
+#include "ui/CellLabels.h"
+#include "ui/IconNames.h"
 #include "ui/InventoryViews.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelMessage.h"
@@ -29,12 +31,13 @@ using namespace inventory;
 
 namespace {
 
-// A sprite name that is a symbol id, else 0.
-int IdOfSprite(const std::string& name) {
-    int id = 0;
-    const char* end = name.data() + name.size();
-    auto [ptr, ec] = std::from_chars(name.data(), end, id);
-    return ec == std::errc() && ptr == end && !name.empty() ? id : 0;
+// Was a symbol of this id in play in this run (eaten or removed since)?
+bool WasInPlay(GameSlot* slot, int pid) {
+    if (!slot) return false;
+    for (const auto* list : {&slot->Consumed, &slot->Removed})
+        for (const auto& s : *list)
+            if (s->DataID == pid) return true;
+    return false;
 }
 
 // The instance when it is still in play (not consumed, removed or replaced meanwhile).
@@ -57,6 +60,8 @@ PanelDetail::PanelDetail(UiNode& root) : _root(&root) {
     _btClose = &ButtonField(settings, "_btClose", "PanelDetail");
     _lbTitle = &settings.Node("_lbTitle");
     _imgIcon = &settings.Node("_imgIcon");
+    if (UiNode* corner = _imgIcon->Find("TL"); corner && corner->Text)
+        _cornerInk = corner->Text->color;
     _imgRare = &settings.Node("_imgRare");
     _product = &settings.Node("_product");
     _lbDesc = &settings.Node("_lbDesc");
@@ -99,6 +104,12 @@ void PanelDetail::Bind(int pid, int iid) {
 
     SetLabel(_lbTitle, row ? row->name : std::to_string(pid));
     SetSprite(_imgIcon, GameAssets::SpriteName(pid));
+    // Opened on an instance, the picture carries its own live counters, as its cell does.
+    {
+        auto* board = GameSlot::InstancePtr();
+        auto own = board && iid > 0 ? board->GetSymbol(iid) : nullptr;
+        BindCellLabels(*_imgIcon, own.get(), _cornerInk);
+    }
     SetSprite(_imgRare, rare ? rare->icon : std::string());
     _product->SetActive(p && p->type == SymbolType::Mark);
     SetLabel(_product, Extensions::ToSignString(row ? row->product : 0));
@@ -111,12 +122,23 @@ void PanelDetail::Bind(int pid, int iid) {
     SetLabel(_lbCount, std::to_string(count));
 
     _button->SetActive(false);
-    SetLabel(_lbNone, count == 0 ? StringTable::Get(NotOwnedTextId) : std::string());
+    // "标记", "道具" or "精华": the page names the symbol by its kind.
+    const std::string kind =
+        StringTable::Get(MarkNameTextId + (p ? static_cast<int>(p->type) - 1 : 0));
+    std::string none;
+    if (count == 0)
+        none = StringTable::Format(WasInPlay(slot, pid) ? GoneTextId : NotOwnedTextId, kind);
+    SetLabel(_lbNone, none);
     if (iid > 0 && p) {
-        if (p->type == SymbolType::Mark) {
+        if (pid == GameSlot::LockID) {
+            // No button for what cannot be done; the page says why.
+            SetLabel(_lbNone, StringTable::Get(CannotRemoveTextId));
+        } else if (p->type == SymbolType::Mark) {
             const int tokens =
                 GameController::InstancePtr() ? GameController::Instance().TokenRemove : 0;
-            BindButton(_spButton, StringTable::Format(RemoveTextId, tokens),
+            // Without a token the button looks spent; a press still says why.
+            BindButton(tokens > 0 ? _spButton : std::string(DisabledSprite),
+                       StringTable::Format(RemoveTextId, tokens),
                        [this, pid, iid] { Remove(pid, iid); });
         } else if (row && row->usable != 0) {
             BindButton(_spButton, StringTable::Get(UseTextId), [this, pid, iid] { Use(pid, iid); });
@@ -125,7 +147,7 @@ void PanelDetail::Bind(int pid, int iid) {
             BindButton(s && s->active ? _spToggleOff : _spToggleOn, std::string(),
                        [this, pid, iid] { Toggle(pid, iid); });
         } else {
-            SetLabel(_lbNone, StringTable::Get(NoActionTextId));
+            SetLabel(_lbNone, StringTable::Format(NoActionTextId, kind));
         }
     }
     _lbDesc->Rich->markup = row ? Extensions::DecodeSymbolString(row->desc) : std::string();
@@ -213,15 +235,9 @@ void PanelDetail::OnClose() {
 }
 
 void PanelDetail::OnClick() {
-    if (_history.empty() || !_lbDesc->ActiveInHierarchy()) return;
-    const Vec2 pointer = Input::Instance().PointerPosition();
-    if (!_lbDesc->WorldRect().Contains(pointer)) return;
-    // Lay the label out now: the page may have changed since it was last drawn.
-    const UiRichText& rich = *_lbDesc->Rich;
-    rich.Layout(_lbDesc->LocalBounds(), ITextMeasurer::Current());
-    const int index = rich.HitTest(_lbDesc->WorldToLocal(pointer));
-    if (index < 0) return;
-    const int id = IdOfSprite(rich.SpriteAt(index));
+    if (_history.empty()) return;
+    // The picture is named, and its own page opens.
+    const int id = NameIconAt(*_lbDesc, Input::Instance().PointerPosition());
     if (id == 0 || id == _history.back().pid) return;
     auto* deck = GameDeck::InstancePtr();
     if (!deck || !deck->GetPrototype(id)) return;

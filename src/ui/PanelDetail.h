@@ -23,6 +23,10 @@ class PanelDetail {
     static constexpr int NoTokenTextId = 26;
     static constexpr int AskUseTextId = 27;
     static constexpr int CannotRemoveTextId = 39;
+    static constexpr int GoneTextId = 162;
+    static constexpr const char* DisabledSprite = "btn_disabled";
+    // The kinds' names: 标记, 道具, 精华.
+    static constexpr int MarkNameTextId = 63;
     static constexpr double TipSeconds = 1.5;
     // Pointer travel, in logical pixels, from which a press on the description is no tap.
     static constexpr float TapTravel = 10;
@@ -70,6 +74,7 @@ class PanelDetail {
     UiNode* _btClose;
     UiNode* _lbTitle;
     UiNode* _imgIcon;
+    Color _cornerInk{0.36f, 0.16f, 0.04f, 1};  // the layout's colour of the corner labels
     UiNode* _imgRare;
     UiNode* _product;
     UiNode* _lbDesc;

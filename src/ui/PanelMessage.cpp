@@ -29,6 +29,7 @@ PanelMessage::PanelMessage(UiNode& root) : _root(&root) {
     _box = &settings.Node("_box");
     _boxContent = &settings.Node("_boxContent");
     _btYes = &settings.Node("_btYes");
+    if (_btYes->Image) _yesSprite = _btYes->Image->sprite;
     _btNo = &settings.Node("_btNo");
     _lbBox = &settings.Node("_lbBox");
     if (!_btYes->Button || !_btNo->Button)
@@ -58,21 +59,30 @@ void PanelMessage::ShowTip(const std::string& msg, double duration) {
     Instance->Tip(msg, duration);
 }
 
-void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> onClose) {
+void PanelMessage::ShowYesNo(const std::string& msg, std::function<void(bool)> onClose,
+                             bool destructive) {
     if (!Instance) {
         spdlog::warn("Question (no overlay) left unanswered: {}", msg);
         return;
     }
-    Instance->YesNo(msg, std::move(onClose));
+    Instance->YesNo(msg, std::move(onClose), destructive);
 }
 
-void PanelMessage::Tip(const std::string& msg, double duration) {
+void PanelMessage::ShowNote(const std::string& msg, double duration) {
+    if (!Instance) {
+        spdlog::info("Note (no overlay): {}", msg);
+        return;
+    }
+    Instance->Tip(msg, duration, false);
+}
+
+void PanelMessage::Tip(const std::string& msg, double duration, bool error) {
     _tip->SetActive(true);
     LabelOf(_lbTip)->Text->text = msg;
     _duration = duration;
     _hideTime = Now() + duration;
     EnableUpdate(true);
-    AudioManager::Instance().PlayStackSound(AudioManager::StackClipID::Error, false);
+    if (error) AudioManager::Instance().PlayStackSound(AudioManager::StackClipID::Error, false);
 }
 
 void PanelMessage::Update() {
@@ -82,7 +92,9 @@ void PanelMessage::Update() {
         EnableUpdate(false);
         return;
     }
-    float a = static_cast<float>((_hideTime - now) / _duration) + AlphaFloor;
+    // Opaque white on black until the last part of its time, then gone quickly: a tip that
+    // faded all along went grey on the grey board while the player was still reading it.
+    float a = static_cast<float>((_hideTime - now) / (_duration * FadeShare));
     a = std::clamp(a, 0.0f, 1.0f);
     if (_imgTip->Image) _imgTip->Image->color = Color{0, 0, 0, a};
     if (UiNode* label = LabelOf(_lbTip)) label->Text->color = Color{1, 1, 1, a};
@@ -102,8 +114,11 @@ Routine PanelMessage::ProcessUpdate() {
     }
 }
 
-void PanelMessage::YesNo(const std::string& msg, std::function<void(bool)> onClose) {
+void PanelMessage::YesNo(const std::string& msg, std::function<void(bool)> onClose,
+                         bool destructive) {
     _box->SetActive(true);
+    // Red warns: it marks the answer that destroys, never the way back.
+    if (_btYes->Image) _btYes->Image->sprite = destructive ? DangerSprite : _yesSprite;
     _btYes->Button->ClearHandlers();
     _btNo->Button->ClearHandlers();
     _btYes->Button->AddHandler([this, onClose] {

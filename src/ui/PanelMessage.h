@@ -14,8 +14,9 @@ namespace com::ostrune::fennicrest {
 class PanelMessage {
   public:
     static constexpr double DefaultDuration = 2;
-    // A tip stays opaque while (time left) / duration + this share is 1 or more.
-    static constexpr float AlphaFloor = 0.3f;
+    // The share of a tip's time in which it fades out.
+    static constexpr float FadeShare = 0.2f;
+    static constexpr const char* DangerSprite = "btn_cancel";
 
     static inline PanelMessage* Instance = nullptr;
 
@@ -28,11 +29,15 @@ class PanelMessage {
     // Reachable from everywhere; only logged while no scene has the overlay.
     // A tip for `duration` seconds of game time, with the error sound; a new one replaces it.
     static void ShowTip(const std::string& msg, double duration = DefaultDuration);
+    // The same tip without the error sound: a note that answers a tap (an icon's name).
+    static void ShowNote(const std::string& msg, double duration = DefaultDuration);
     // `onClose(true)` on yes, false on no; a second question replaces the first's callback.
-    static void ShowYesNo(const std::string& msg, std::function<void(bool)> onClose);
+    // A destructive question (all progress lost) shows its yes in red.
+    static void ShowYesNo(const std::string& msg, std::function<void(bool)> onClose,
+                          bool destructive = false);
 
-    void Tip(const std::string& msg, double duration);
-    void YesNo(const std::string& msg, std::function<void(bool)> onClose);
+    void Tip(const std::string& msg, double duration, bool error = true);
+    void YesNo(const std::string& msg, std::function<void(bool)> onClose, bool destructive = false);
     // One frame of the tip's fade; what the per-frame update runs.
     void Update();
     bool UpdateEnabled() const { return _updating; }
@@ -59,6 +64,7 @@ class PanelMessage {
     UiNode* _box;
     UiNode* _boxContent;
     UiNode* _btYes;
+    std::string _yesSprite;  // the layout's own
     UiNode* _btNo;
     UiNode* _lbBox;
     double _hideTime = 0;

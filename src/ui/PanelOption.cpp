@@ -161,11 +161,14 @@ void PanelOption::OnConfirm() {
         SceneManager::Instance().LoadScene(MenuScene);
         return;
     }
-    PanelMessage::ShowYesNo(StringTable::Get(ResetQuestionTextId), [](bool yes) {
-        if (!yes) return;
-        ArchiveManager::Reset();
-        SceneManager::Instance().LoadScene(MenuScene);
-    });
+    PanelMessage::ShowYesNo(
+        StringTable::Get(ResetQuestionTextId),
+        [](bool yes) {
+            if (!yes) return;
+            ArchiveManager::Reset();
+            SceneManager::Instance().LoadScene(MenuScene);
+        },
+        true);
 }
 
 void PanelOption::OnDebug() {

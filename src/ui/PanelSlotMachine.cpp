@@ -15,6 +15,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Contrast.h"
 #include "ui/EndlessSign.h"
+#include "ui/LayoutTexts.h"
 #include "ui/PanelCoin.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelItemBar.h"
@@ -72,6 +73,7 @@ PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoi
 
     // What the panel does when it first becomes active.
     if (_btSpin->Button) _btSpin->Button->SetHandler([this] { OnSpinClick(); });
+    ApplyLayoutTexts(*_btSpin);  // its label, which the tutorial names
     _animId = {"idle", "circle", "updown", "shake"};
 }
 

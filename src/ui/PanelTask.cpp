@@ -77,8 +77,11 @@ void PanelTask::PopUp(State st) {
         _imgHead->Image->sprite = level->gHead;
     }
     const TaskTable::Data* final = controller.GetFinalTask();
-    SetLabel(_lbProgress, StringTable::Format(ProgressTextId, TaskTable::Ordinal(tsk->id) - 1,
-                                              TaskTable::Ordinal(final ? final->id : tsk->id)));
+    // Once its goal is paid, the task counts as done.
+    const bool done = st == State::TaskEnd || st == State::Reward;
+    SetLabel(_lbProgress,
+             StringTable::Format(ProgressTextId, TaskTable::Ordinal(tsk->id) - (done ? 0 : 1),
+                                 TaskTable::Ordinal(final ? final->id : tsk->id)));
     SetLabel(_btOk, StringTable::Get(OkTextId));
     _clip = _clipClose;
     GroupOf(*_lbRemove).SetActive(false);
@@ -106,7 +109,10 @@ void PanelTask::PopUp(State st) {
                 _root->SetActive(false);
                 return;
             }
-            SetContent(StringTable::Get(RewardTextId));
+            // Name only what is granted.
+            SetContent(StringTable::Get(tsk->reroll == 0   ? RemoveRewardTextId
+                                        : tsk->remove == 0 ? RerollRewardTextId
+                                                           : RewardTextId));
             if (tsk->reroll > 0) {
                 SetLabel(_lbReroll, StringTable::Format(TokenTextId, tsk->reroll));
                 GroupOf(*_lbReroll).SetActive(true);

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
 #include "data/StringTable.h"
@@ -108,7 +111,8 @@ Routine SplashController::ProcessStart() {
     co_await std::move(taptap);
     PanelWaiting::Hide();
     if (_loginSuccess) co_return;
-    _btTaptap->SetActive(true);
+    // Only where the TapTap kit exists (not in a browser or on the desktop).
+    _btTaptap->SetActive(TapTapManager::Instance().Available());
     _btGuest->SetActive(true);
     SetLabel(_btGuest, StringTable::Get(TextGuestButton));
     SetLabel(_btTaptap, StringTable::Get(TextTapTapButton));
@@ -164,6 +168,27 @@ void SplashController::OnTaptap() {
     });
 }
 
+namespace {
+
+// A guest's name is eight hex digits of the device id: shown as the default name and a
+// four-digit number drawn from them, which a player can read and tell apart.
+std::string GuestShownName(const std::string& hex) {
+    unsigned long value = 0;
+    for (char c : hex) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                      : -1;
+        if (digit < 0) return hex;
+        value = (value * 16 + static_cast<unsigned long>(digit)) % 100000000UL;
+    }
+    char number[8];
+    std::snprintf(number, sizeof number, "%04lu", value % 10000);
+    return StringTable::Format(SplashController::TextGuestName, std::string(number));
+}
+
+}  // namespace
+
 void SplashController::OnLoginSuccess(ProfileType type, LoginResult result) {
     if (_loginSuccess) return;
     _loginSuccess = true;
@@ -176,7 +201,9 @@ void SplashController::OnLoginSuccess(ProfileType type, LoginResult result) {
         spdlog::info("{} {}", player->Attribute("sex").value_or(std::string()),
                      player->Attribute("gender").value_or(std::string()));
     }
-    PanelLogin::LoginNickName = nickName.empty() ? StringTable::Get(TextNickName) : nickName;
+    PanelLogin::LoginNickName = nickName.empty()             ? StringTable::Get(TextNickName)
+                                : type == ProfileType::Guest ? GuestShownName(nickName)
+                                                             : nickName;
     PanelLogin::LoginType = type;
     auto& analytics = AnalyticsManager::Instance();
     if (result == LoginResult::Regist)

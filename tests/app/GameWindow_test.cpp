@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,11 +114,13 @@ class GameWindow : public ::testing::Test {
     // Runs the game with these options; answers its exit status and keeps its output. With
     // `until`, the game is asked to close (as by the window's close button) once that line is
     // in its log and two more frames are captured; its --quit-after is only the outer bound.
-    int Play(const std::string& options, const std::string& until = "") {
+    // `env` is put before the command (variables for SDL).
+    int Play(const std::string& options, const std::string& until = "",
+             const std::string& env = {}) {
         const fs::path log = dir / "game.log";
         const fs::path pidFile = dir / "game.pid";
         fs::remove(pidFile);
-        const std::string cmd = "xvfb-run -a -s \"-screen 0 720x1280x24\" sh -c 'echo $$ >" +
+        const std::string cmd = env + "xvfb-run -a -s \"-screen 0 720x1280x24\" sh -c 'echo $$ >" +
                                 pidFile.string() + "; exec " + GameBinary().string() +
                                 " --data-dir " + data.string() + " --capture " + shots.string() +
                                 " " + options + "' >" + log.string() + " 2>&1";
@@ -223,5 +226,28 @@ TEST_F(GameWindow, TheFirstRunShowsTheTutorialPagesIntoTheSecondSpin) {
     EXPECT_GT(tutorial, 0) << "no frame shows a tutorial page";
     EXPECT_GT(board, 0) << "no frame shows the board";
 }
+// What the game mixes, written by SDL's disk audio driver: a fast autoplayed start (many coin
+// sounds over the music) holds no sample at full scale, where it clipped.
+TEST_F(GameWindow, TheMixLeavesHeadroomAndNeverClips) {
+    const fs::path raw = dir / "mix.raw";
+    Play("--autoplay=greedy --time-scale 4 --quit-after 20 --every 100000", "",
+         "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " ");
+    if (!fs::exists(raw) || fs::file_size(raw) == 0)
+        GTEST_SKIP() << "no disk audio driver here:\n" << output;
+    // 44.1 kHz, 16-bit signed, two channels: the mixer's own format.
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> samples(fs::file_size(raw) / sizeof(int16_t));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    ASSERT_GT(samples.size(), 44100u * 2 * 5) << "at least five seconds were mixed";
+    int full = 0, peak = 0;
+    for (int16_t s : samples) {
+        if (s == INT16_MAX || s == INT16_MIN) ++full;
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_EQ(full, 0) << "samples at full scale; peak " << peak;
+    EXPECT_GT(peak, 1000) << "the game was heard at all";
+}
+
 }  // namespace
 }  // namespace com::ostrune::fennicrest::testing

@@ -122,6 +122,26 @@ TEST_F(TextLayouts, LineBreaksAlignmentAndRuns) {
     EXPECT_FLOAT_EQ(runs.runs[1].x, 20);
 }
 
+// A deck's pictures stand for one word: the group moves down whole, at any width that holds it.
+TEST_F(TextLayouts, AGroupOfPicturesNeverBreaksAcrossLines) {
+    const std::string group =
+        " <sprite name=\"7\"> <sprite name=\"8\"> <sprite name=\"9\">";  // as decoded
+    const std::string text = "吃掉相邻的" + group + "，每吃掉一个" + group;
+    const auto parsed = ParseRichText(text, White);
+    for (float width = 120; width <= 400; width += 7) {
+        const auto layout = Lay(text, width);
+        for (std::size_t i = 0; i + 2 < parsed.elements.size(); ++i) {
+            if (parsed.elements[i].sprite.empty() || parsed.elements[i + 2].sprite.empty())
+                continue;
+            EXPECT_EQ(layout.boxes[i].line, layout.boxes[i + 2].line)
+                << "pictures " << i << " and " << i + 2 << " at width " << width;
+        }
+    }
+    const auto narrow = Lay("一二三四" + group, 120);
+    EXPECT_EQ(narrow.boxes[5].line, 1) << "the whole group goes to the next line";
+    EXPECT_FLOAT_EQ(narrow.boxes[5].x, 0);
+}
+
 TEST_F(TextLayouts, HitTestFindsCharactersAndSprites) {
     const auto layout = Lay("一 二<sprite name=\"9\">", 200);
     const auto parsed = ParseRichText("一 二<sprite name=\"9\">", White);

@@ -60,7 +60,9 @@ class ScriptedTapTapSdk : public ITapTapSdk {
     // Logout answers at once unless held.
     bool holdLogout = false;
 
-    bool Available() const override { return true; }
+    // False: a platform without the kit (a browser).
+    bool available = true;
+    bool Available() const override { return available; }
     void Init(const TapTapConfig& c) override { config = c; }
     void LoginWithTapTap(UserAnswer answer) override { logins.push_back(std::move(answer)); }
     int currentUserAsks = 0;

@@ -35,8 +35,8 @@ class InventoryFixture : public PopupFixture {
     InventoryFixture() {
         tables.String(10, "remove {0}")
             .String(11, "use")
-            .String(23, "not owned")
-            .String(24, "no action")
+            .String(23, "not owned {0}")
+            .String(24, "no action {0}")
             .String(25, "remove?")
             .String(26, "no token")
             .String(27, "use?")
@@ -47,6 +47,9 @@ class InventoryFixture : public PopupFixture {
             .String(62, "被移除")
             .String(63, "标记")
             .String(64, "道具")
+            .String(65, "精华")
+            .String(162, "gone {0}")
+            .String(164, "collected {0}/{1}")
             .Symbol(1001, "s1001", 1, nullptr, 1, 1, 20,
                     Json{{"name", "铜币"}, {"desc", "和<symbol=1002>作伴"}})
             .Symbol(1002, "s1001", 2, nullptr, 1, 2, 20, Json{{"name", "鸡蛋"}})

@@ -71,6 +71,29 @@ TEST_F(PanelBookTest, MarksShowOnceBookedWithABadgeUntilSeen) {
     EXPECT_FALSE(Visible(CoinBadge)) << "no unseen record left";
 }
 
+// What the player owns now is known even when never picked (the starting symbols), without
+// an unseen badge; the book counts what is known of the tab.
+TEST_F(PanelBookTest, OwnedStartingSymbolsShowAndTheBookCountsWhatIsKnown) {
+    OpenBook({{1002, false}});
+    book->Popup(nullptr);
+    ASSERT_EQ(book->List().Count(), 3);
+    EXPECT_EQ(Icon(0), "1001") << "on the board, never picked";
+    EXPECT_FALSE(Red(0));
+    EXPECT_EQ(Icon(1), "1002");
+    EXPECT_TRUE(Red(1));
+    EXPECT_EQ(Icon(2), "1003");
+    EXPECT_EQ(Text("PanelBook/frame/collected"), "collected 3/3");
+    ASSERT_TRUE(PressNode(Entry(0)));
+    EXPECT_EQ(detail->History().back().pid, 1001);
+    ASSERT_TRUE(Press(Close));
+
+    ArchiveManager::Archive().bookedSymbols.clear();
+    Slot().Symbols.clear();
+    book->Bind();
+    EXPECT_EQ(Icon(0), "book_lock");
+    EXPECT_EQ(Text("PanelBook/frame/collected"), "collected 0/3");
+}
+
 TEST_F(PanelBookTest, TheCoinBadgeStaysWhileAnotherRecordIsUnseen) {
     OpenBook({{1001, false}, {2101, false}});
     ASSERT_TRUE(Press("PanelCoin/bottom/book"));

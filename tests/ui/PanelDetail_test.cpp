@@ -61,7 +61,30 @@ TEST_F(PanelDetailTest, APageShowsTheSymbolItsCoinsItsCountAndItsDescription) {
     detail->Popup(2202, 0, nullptr);
     EXPECT_FALSE(Visible("PanelDetail/frame/info/coin"));
     EXPECT_EQ(Text(Count), "0");
-    EXPECT_EQ(Text(None), "not owned");
+    EXPECT_EQ(Text(None), "not owned 道具");
+}
+
+// Opened on an instance, the page shows that instance's own counters, as its cell does; the
+// description keeps the table's figures.
+TEST_F(PanelDetailTest, APageOpenedOnAnInstanceShowsItsLiveCounters) {
+    Open({.task = 101, .marks = {{0, 0, GameSlot::LockID}}});
+    auto lock = Slot().GetFirstInstance(GameSlot::LockID);
+    ASSERT_TRUE(lock);
+    lock->HandleSpin();
+    lock->HandleSpin();
+    const std::string onCell = [&] {
+        CellImage img;
+        CellLabel tl, tr, bl;
+        lock->HandleOnBind(img, tl, tr, bl);
+        return tl.text;
+    }();
+    ASSERT_FALSE(onCell.empty());
+    const char* corner = "PanelDetail/frame/icon/TL";
+    detail->Popup(GameSlot::LockID, lock->InstID, nullptr);
+    EXPECT_EQ(Text(corner), onCell) << "the turns left after two spins";
+    ASSERT_TRUE(Press(Close));
+    detail->Popup(GameSlot::LockID, 0, nullptr);
+    EXPECT_EQ(Text(corner), "") << "from the book: no instance, no counter";
 }
 
 TEST_F(PanelDetailTest, TheActionFollowsWhereThePageWasOpenedAndWhatTheSymbolIs) {
@@ -79,7 +102,7 @@ TEST_F(PanelDetailTest, TheActionFollowsWhereThePageWasOpenedAndWhatTheSymbolIs)
         {"a mark from the board", 1003, true, true, "remove 3", "btn_ok", ""},
         {"a usable item", 2201, true, true, "use", "btn_ok", ""},
         {"a switch that is on", 2202, true, true, "", "toggle_off", ""},
-        {"an item without action", 2101, true, false, "", "", "no action"},
+        {"an item without action", 2101, true, false, "", "", "no action 道具"},
     };
     Open({.task = 101, .marks = {{0, 0, 1003}}, .items = {2201, 2202, 2101}, .remove = 3});
     for (const auto& c : cases) {
@@ -122,43 +145,43 @@ TEST_F(PanelDetailTest, RemovingAsksSpendsATokenAndMovesToTheNextInstance) {
     EXPECT_EQ(Text(Count), "1");
     EXPECT_EQ(ActionText(), "remove 1");
 
-    // The last one: the page stays, owns nothing and offers nothing.
+    // The last one: the page stays, owns nothing, offers nothing and says the mark is gone
+    // (not that the player never had one).
     ASSERT_TRUE(Press(Action));
     Answer(true);
     EXPECT_TRUE(detail->Showing());
     EXPECT_EQ(Text(Count), "0");
-    EXPECT_EQ(Text(None), "not owned");
+    EXPECT_EQ(Text(None), "gone 标记");
     EXPECT_FALSE(Visible(Action));
     EXPECT_EQ(detail->History().back().iid, 0);
     EXPECT_EQ(Controller().TokenRemove, 0);
 }
 
-TEST_F(PanelDetailTest, NoTokenOrTheLockOnlyShowATip) {
-    struct Case {
-        const char* what;
-        int pid;
-        int tokens;
-        const char* tip;
-    };
-    const Case cases[] = {
-        {"no remove token", 1003, 0, "no token"},
-        {"the lock, tokens or not", GameSlot::LockID, 2, "cannot remove"},
-    };
+// Without a token the button looks spent and a press says why; the lock offers no button and
+// says why on the page.
+TEST_F(PanelDetailTest, NoTokenShowsASpentButtonAndTheLockNone) {
     Open({.task = 101, .marks = {{0, 0, 1003}, {1, 0, GameSlot::LockID}}});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Controller().TokenRemove = c.tokens;
-        detail->Popup(c.pid, Slot().GetFirstInstance(c.pid)->InstID, nullptr);
-        ASSERT_TRUE(Visible(Action)) << "the button is offered";
-        ASSERT_TRUE(Press(Action));
-        EXPECT_EQ(Tip(), c.tip);
-        EXPECT_EQ(Question(), "") << "nothing is asked";
-        EXPECT_EQ(Owned(c.pid), 1);
-        EXPECT_EQ(Controller().TokenRemove, c.tokens);
-        EXPECT_TRUE(analytics.removed.empty());
-        Advance(1.6);
-        EXPECT_EQ(Tip(), "") << "the tip lasts 1.5 seconds";
+    for (int tokens : {0, 2}) {
+        SCOPED_TRACE(tokens);
+        Controller().TokenRemove = tokens;
+        detail->Popup(GameSlot::LockID, Slot().GetFirstInstance(GameSlot::LockID)->InstID, nullptr);
+        EXPECT_FALSE(Visible(Action)) << "the lock cannot be removed";
+        EXPECT_EQ(Text(None), "cannot remove");
+        ASSERT_TRUE(Press(Close));
     }
+
+    Controller().TokenRemove = 0;
+    detail->Popup(1003, Slot().GetFirstInstance(1003)->InstID, nullptr);
+    ASSERT_TRUE(Visible(Action));
+    EXPECT_EQ(ActionSprite(), "btn_disabled");
+    ASSERT_TRUE(Press(Action));
+    EXPECT_EQ(Tip(), "no token");
+    EXPECT_EQ(Question(), "") << "nothing is asked";
+    EXPECT_EQ(Owned(1003), 1);
+    EXPECT_EQ(Controller().TokenRemove, 0);
+    EXPECT_TRUE(analytics.removed.empty());
+    Advance(1.6);
+    EXPECT_EQ(Tip(), "") << "the tip lasts 1.5 seconds";
 }
 
 TEST_F(PanelDetailTest, UsingAsksThenUsesTheItemAndRedrawsTheItemBar) {
@@ -242,6 +265,20 @@ TEST_F(PanelDetailTest, OnlyAShortTapOnAnotherSymbolFollowsIt) {
     EXPECT_EQ(Pages(), std::vector<int>{1003}) << "outside the description";
     Drag(coin, Vec2{coin.x + 6, coin.y + 6});
     EXPECT_EQ(Pages(), (std::vector<int>{1003, 1001})) << "8.5 pixels is a tap";
+}
+
+// A picture in running text stands for a word: a tap names it (quietly: no error sound).
+TEST_F(PanelDetailTest, ATapOnAPictureNamesItsSymbol) {
+    Open({.task = 101, .marks = {{0, 0, 1003}}});
+    detail->Popup(1003, 0, nullptr);
+    Frame();
+    Audio().ClearCalls();
+    TapAt(DescriptionSprite("1003"));
+    EXPECT_EQ(Tip(), "狐狸") << "the symbol on show is named too";
+    TapAt(DescriptionSprite("1001"));
+    EXPECT_EQ(Tip(), "铜币");
+    EXPECT_EQ(Text(Title), "铜币") << "and its page opens";
+    for (const auto& clip : Audio().PlayedClips()) EXPECT_NE(clip, "error");
 }
 
 TEST_F(PanelDetailTest, SpritesThatNameNoSymbolAreIgnored) {

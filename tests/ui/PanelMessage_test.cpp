@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/ui/Contrast.h"
 #include "ui/PanelMessage.h"
 #include "ui/PopupFixture.h"
 
@@ -32,7 +34,9 @@ TEST_F(PanelMessageTest, StartsWithNothingShown) {
     EXPECT_DOUBLE_EQ(panel->Duration(), 2);
 }
 
-TEST_F(PanelMessageTest, ATipStaysOpaqueForThirtyPercentThenFadesAndGoes) {
+// The tip reads (white on its black plate, over the board's greys) for most of its time and
+// only then fades out.
+TEST_F(PanelMessageTest, ATipReadsForEightyPercentOfItsTimeThenFadesAndGoes) {
     Audio().ClearCalls();
     PanelMessage::ShowTip("没有移除次数了", 1.5);
     EXPECT_EQ(Audio().PlayedClips(), std::vector<std::string>{"error"});
@@ -43,18 +47,34 @@ TEST_F(PanelMessageTest, ATipStaysOpaqueForThirtyPercentThenFadesAndGoes) {
     struct Sample {
         double at;  // seconds since the tip
         float alpha;
+        bool reads;
     };
-    // a = (hide - now) / duration + 0.3, at most 1.
-    const Sample samples[] = {{0.2, 1.0f}, {0.45, 1.0f}, {0.75, 0.8f}, {1.2, 0.5f}, {1.5, 0.3f}};
+    // a = (hide - now) / (duration * 0.2), at most 1.
+    const Sample samples[] = {{0.2, 1.0f, true}, {0.45, 1.0f, true},  {0.75, 1.0f, true},
+                              {1.2, 1.0f, true}, {1.35, 0.5f, false}, {1.44, 0.2f, false},
+                              {1.5, 0.0f, false}};
+    const auto over = [](Color top, Color under) {
+        return Color{top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+                     top.b * top.a + under.b * (1 - top.a), 1};
+    };
     double start = Scheduler::Instance().ScaledTime();
     for (const auto& s : samples) {
         Advance(start + s.at - Scheduler::Instance().ScaledTime());
         SCOPED_TRACE(s.at);
         EXPECT_TRUE(Visible("PanelMessage/tip"));
-        EXPECT_NEAR(TipAlpha(), s.alpha, 0.02f);
-        EXPECT_NEAR(panel->TipLabel().Text->color.a, s.alpha, 0.02f);
-        EXPECT_EQ(panel->TipLabel().Text->color.r, 1.0f) << "white text";
-        EXPECT_EQ(panel->TipImage().Image->color.r, 0.0f) << "black background";
+        const Color text = panel->TipLabel().Text->color;
+        const Color plate = panel->TipImage().Image->color;
+        EXPECT_NEAR(plate.a, s.alpha, 0.05f);  // a frame is a sixtieth of the 0.3 s fade
+        EXPECT_NEAR(text.a, s.alpha, 0.05f);
+        EXPECT_EQ(text.r, 1.0f) << "white text";
+        EXPECT_EQ(plate.r, 0.0f) << "black background";
+        if (!s.reads) continue;
+        for (float grey : {0.3f, 0.5f, 0.8f}) {
+            const Color ground{grey, grey, grey, 1};
+            const Color behind = over(plate, ground);
+            EXPECT_GE(ContrastRatio(over(text, behind), behind), ReadableContrast)
+                << "on grey " << grey;
+        }
     }
     Frames();
     EXPECT_FALSE(Visible("PanelMessage/tip"));
@@ -96,6 +116,18 @@ TEST_F(PanelMessageTest, AQuestionAnswersOnceThroughItsLatestCallback) {
     PanelMessage::ShowYesNo("third?", [&](bool yes) { answers.push_back(yes ? "3 yes" : "3 no"); });
     ASSERT_TRUE(Press("PanelMessage/box/content/no"));
     EXPECT_EQ(answers, (std::vector<std::string>{"2 yes", "3 no"}));
+}
+
+// Red marks only the answer that destroys; a plain question's yes is green again after it.
+TEST_F(PanelMessageTest, ADestructiveQuestionShowsItsYesInRed) {
+    const auto sprites = [&] {
+        return std::pair{panel->YesButton().Image->sprite, panel->NoButton().Image->sprite};
+    };
+    PanelMessage::ShowYesNo("重置？", nullptr, true);
+    EXPECT_EQ(sprites(), (std::pair<std::string, std::string>{"btn_cancel", "btn_skip"}));
+    ASSERT_TRUE(PressNode(panel->NoButton()));
+    PanelMessage::ShowYesNo("移除？", nullptr);
+    EXPECT_EQ(sprites(), (std::pair<std::string, std::string>{"btn_ok", "btn_skip"}));
 }
 
 TEST_F(PanelMessageTest, BothAnswersClick) {

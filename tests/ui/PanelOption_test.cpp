@@ -135,6 +135,9 @@ TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
     ASSERT_TRUE(Press(At("confirm")));
     ASSERT_TRUE(Visible(box));
     EXPECT_EQ(Text(box + "/content/text"), "确定要重置存档吗？所有进度都会丢失。");
+    // The answer that loses everything is the red one; the way back is neutral grey.
+    EXPECT_EQ(app->Find(box + "/content/yes")->Image->sprite, "btn_cancel");
+    EXPECT_EQ(app->Find(box + "/content/no")->Image->sprite, "btn_skip");
     ASSERT_TRUE(Press(box + "/content/no"));
     app->Step(2);
     EXPECT_EQ(menuStarts(), 1);

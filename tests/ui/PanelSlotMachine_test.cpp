@@ -90,6 +90,14 @@ TEST_F(PanelSlotMachineTest, CornerLabelsInTheSymbolsOwnColoursGetADarkRimTheyRe
     EXPECT_GE(ContrastRatio(plain.color, Color{1, 1, 1, 1}), ReadableContrast);
 }
 
+// The tutorial says "点一下旋转按钮": the button says 旋转.
+TEST_F(PanelSlotMachineTest, TheSpinButtonIsLabelled) {
+    BeginSix();
+    const UiNode* label = Screen().Find("PanelSlotMachine/spin/text");
+    ASSERT_TRUE(label && label->Text);
+    EXPECT_EQ(label->Text->text, "旋转");
+}
+
 TEST_F(PanelSlotMachineTest, BindAlsoRedrawsTheItemBar) {
     BeginSix();
     EXPECT_EQ(Screen().Find("PanelItemBar/bar/view/content")->Children()[0]->Name, "2101");

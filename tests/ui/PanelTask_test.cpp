@@ -23,7 +23,10 @@ class PanelTaskTest : public PopupFixture {
             .Task(202, 2, 0, 4, 20, 0, 0)
             .Task(203, 2, 0, 5, 30, 2, 0)
             .Task(204, 2, 0, 5, 40, 1, 3)
-            .Task(205, 2, 1, 6, 50, 0, 0);
+            .Task(205, 2, 1, 6, 50, 0, 0)
+            .Task(206, 2, 0, 5, 40, 0, 1)
+            .String(160, "reward remove")
+            .String(161, "reward reroll");
     }
     void Open(int task) {
         Begin(OneMark(task), false);
@@ -103,6 +106,33 @@ TEST_F(PanelTaskTest, TheRewardShowsOnlyTheTokensTheTaskGrants) {
     // The next popup starts from hidden groups again.
     panel->PopUp(State::Review);
     EXPECT_FALSE(Visible(RerollGroup));
+}
+
+// The reward names only the tokens it grants, and a paid task counts as done.
+TEST_F(PanelTaskTest, TheRewardSaysWhatItGrantsAndAPaidTaskCountsAsDone) {
+    struct Case {
+        int task;
+        State st;
+        const char* markup;
+        const char* progress;
+    };
+    const Case cases[] = {
+        {203, State::Reward, "reward reroll", "3/5"},
+        {206, State::Reward, "reward remove", "6/5"},  // an endless task past the final
+        {204, State::Reward, "reward", "4/5"},
+        {203, State::TaskEnd, "paid 30", "3/5"},
+        {203, State::Review, "review <style=\"yellow\">5</style> 30", "2/5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        panel.reset();
+        PopupFixture::TearDown();
+        Open(c.task);
+        Controller().Money = 100;
+        panel->PopUp(c.st);
+        EXPECT_EQ(Markup("PanelTask/frame/content"), c.markup);
+        EXPECT_EQ(Text("PanelTask/frame/progress"), c.progress);
+    }
 }
 
 TEST_F(PanelTaskTest, ALoneTokenGrantSitsInTheMiddle) {

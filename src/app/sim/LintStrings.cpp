@@ -36,8 +36,8 @@ constexpr RequiredString kRequiredStrings[] = {
     {20, 0, "options reset question"},
     {21, 0, "result title of a won level"},
     {22, 0, "result title of a failed goal"},
-    {23, 0, "detail: none on the board"},
-    {24, 0, "detail: no action"},
+    {23, 1, "detail: none on the board (kind)"},
+    {24, 1, "detail: no action (kind)"},
     {25, 0, "remove question"},
     {26, 0, "tip: no remove token"},
     {27, 0, "use question"},
@@ -61,10 +61,16 @@ constexpr RequiredString kRequiredStrings[] = {
     {57, 0, "nickname when the sign-in gives none"},
     {58, 0, "sign-out question"},
     {59, 0, "guest sign-in button"},
+    {160, 0, "task reward text, remove tokens only"},
+    {161, 0, "task reward text, reroll tokens only"},
+    {162, 1, "detail: gone from the board (kind)"},
+    {163, 1, "guest name (number)"},
+    {164, 2, "book: collected (known, all)"},
+    {165, 0, "spin button"},
 };
 
 // Texts that the task popup runs through the markup decoder.
-constexpr int kDecodedStrings[] = {28, 29, 31, 38};
+constexpr int kDecodedStrings[] = {28, 29, 31, 38, 160, 161};
 
 }  // namespace
 

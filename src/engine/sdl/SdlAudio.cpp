@@ -61,6 +61,15 @@ Mix_Chunk* SdlAudio::Clip(const std::string& clip) {
     return chunk;
 }
 
+void SdlAudio::SetMixLevels(int musicChannel, float music, float effects) {
+    _musicChannel = musicChannel;
+    _musicLevel = music;
+    _effectLevel = effects;
+    if (!_open) return;
+    for (const auto& [ch, v] : _volumes)
+        if (ch < _channels) Mix_Volume(ch, MixVolume(v * Level(ch)));
+}
+
 void SdlAudio::PlayClip(const std::string& clip, float volume, bool loop, int channel) {
     if (channel < 0) return;
     _volumes[channel] = volume;
@@ -68,14 +77,14 @@ void SdlAudio::PlayClip(const std::string& clip, float volume, bool loop, int ch
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     EnsureChannel(channel);
-    Mix_Volume(channel, MixVolume(volume));
+    Mix_Volume(channel, MixVolume(volume * Level(channel)));
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void SdlAudio::SetChannelVolume(int ch, float v) {
     if (ch < 0) return;
     _volumes[ch] = v;
-    if (_open && ch < _channels) Mix_Volume(ch, MixVolume(v));
+    if (_open && ch < _channels) Mix_Volume(ch, MixVolume(v * Level(ch)));
 }
 
 float SdlAudio::ChannelVolume(int ch) const {

@@ -23,6 +23,7 @@ class SdlAudio : public IAudioBackend {
     float ChannelVolume(int ch) const override;
     void StopChannel(int ch) override;
     bool IsPlaying(int ch) const override;
+    void SetMixLevels(int musicChannel, float music, float effects) override;
 
   private:
     bool EnsureOpen();
@@ -35,6 +36,10 @@ class SdlAudio : public IAudioBackend {
     std::map<std::string, Mix_Chunk*> _clips;
     std::set<std::string> _missing;
     std::map<int, float> _volumes;
+    // The mixer's share of full scale for a volume of 1.
+    int _musicChannel = -1;
+    float _musicLevel = 1, _effectLevel = 1;
+    float Level(int ch) const { return ch == _musicChannel ? _musicLevel : _effectLevel; }
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -12,6 +12,8 @@
 #include "engine/sdl/SdlAtlases.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
+#include "engine/ui/RichMarkup.h"
+#include "engine/ui/RunPlacement.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiTextInput.h"
 
@@ -135,7 +137,8 @@ void SdlUiRenderer::DrawNode(UiNode& node, const Affine& parentToWorld,
         for (int index : layout.sprites) {
             const auto& box = layout.boxes[index];
             const std::string& sprite = parsed->elements[index].sprite;
-            DrawSprite(sprite, {1, 1, 1, 1}, true, false, toWorld, {box.x, box.y, box.w, box.h}, a);
+            DrawSprite(RichSpriteFace(sprite), {1, 1, 1, 1}, true, false, toWorld,
+                       {box.x, box.y, box.w, box.h}, a);
         }
     }
     if (node.Children().empty()) return;
@@ -365,9 +368,9 @@ void SdlUiRenderer::DrawRun(const TextLayout::Run& run, Color color, const Affin
              alpha * 0.5f);
         return;
     }
-    const float w = piece.w / pixelScale, h = piece.h / pixelScale;
-    const float top = run.top - (run.lineHeight - h) / 2;
-    Quad(piece.texture, nullptr, toWorld, {run.x, top - h, w, h}, color, alpha);
+    Quad(piece.texture, nullptr, toWorld,
+         PlaceRun(run, static_cast<float>(piece.w), static_cast<float>(piece.h), pixelScale), color,
+         alpha);
 }
 
 void SdlUiRenderer::Quad(SDL_Texture* texture, const SDL_Rect* source, const Affine& m,

@@ -23,6 +23,19 @@ std::map<std::string, RichStyle, std::less<>>& RichStyles() {
     return sheet;
 }
 
+std::map<std::string, std::string, std::less<>>& RichSpriteFaces() {
+    // The empty mark's own picture is a faint cell made for the dark board: on a cream page
+    // it came out a blank grey square. In a sentence it is drawn as the board's empty cell.
+    static std::map<std::string, std::string, std::less<>> faces{{"1", "item_slot"}};
+    return faces;
+}
+
+const std::string& RichSpriteFace(const std::string& sprite) {
+    const auto& faces = RichSpriteFaces();
+    auto it = faces.find(sprite);
+    return it == faces.end() ? sprite : it->second;
+}
+
 namespace {
 
 int HexDigit(char c) {

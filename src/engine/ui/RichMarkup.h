@@ -13,6 +13,10 @@ struct RichStyle {
     bool bold = false;
 };
 std::map<std::string, RichStyle, std::less<>>& RichStyles();
+// The picture an inline sprite name is drawn with in running text, where it is not the sprite
+// of that name; the name itself stays what hit tests report.
+std::map<std::string, std::string, std::less<>>& RichSpriteFaces();
+const std::string& RichSpriteFace(const std::string& sprite);
 
 // Parses label markup: <style="name">…</style>, <color=#RRGGBB[AA]>…</color> (also quoted or a
 // colour name), <b>…</b>, <link="id">…</link>, <br>, <sprite name="x"> (also <sprite="x">).

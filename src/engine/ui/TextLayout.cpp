@@ -100,6 +100,15 @@ bool BreakBefore(const TextElement& prev, const TextElement& cur) {
     return IsBreakable(prev) || IsBreakable(cur);
 }
 
+// Inside a group of pictures ("<deck=N>": pictures with spaces between them)? A group stands
+// for one word and stays on one line.
+bool InPictureGroup(const std::vector<TextElement>& elements, std::size_t at) {
+    if (elements[at].sprite.empty()) return false;
+    std::size_t k = at;
+    while (k > 0 && elements[k - 1].sprite.empty() && IsSpace(elements[k - 1].ch)) --k;
+    return k > 0 && k < at && !elements[k - 1].sprite.empty();
+}
+
 struct Line {
     std::size_t begin, end;  // elements [begin, end), the line break excluded
     float width;             // without trailing spaces
@@ -165,7 +174,8 @@ TextLayout LayoutText(const ParsedText& text, const LayoutParams& params,
             ++i;
             continue;
         }
-        if (i > lineStart && BreakBefore(elements[i - 1], e)) lastBreak = i;
+        if (i > lineStart && BreakBefore(elements[i - 1], e) && !InPictureGroup(elements, i))
+            lastBreak = i;
         const bool space = e.sprite.empty() && IsSpace(e.ch);
         if (x + advance[i] > maxWidth && i > lineStart && !space) {
             const std::size_t at = lastBreak > lineStart ? lastBreak : i;
