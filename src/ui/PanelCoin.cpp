@@ -1,5 +1,7 @@
 #include "ui/PanelCoin.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +17,7 @@
 #include "ui/PanelBook.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelOption.h"
+#include "ui/PanelSlotMachine.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -68,6 +71,7 @@ std::string Scientific6(int64_t v) {
 PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemBar(itemBar) {
     PanelSettings settings(root);
     _lbCoin = &settings.Node("_lbCoin");
+    _paid = settings.OptionalNode("_paid");
     _flyCoinTemplate = &settings.Node("_flyCoinTemplate");
     _dest = &settings.Node("_dest");
     _turnCoin = &settings.Node("_turnCoin");
@@ -85,6 +89,10 @@ PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemB
     _pool.clear();
     _flyCoinTemplate->SetActive(false);
     _turnCoin->SetActive(false);
+    if (_paid) {
+        _paidRest = _paid->Position;
+        _paid->SetActive(false);
+    }
     if (_btPackage->Button) _btPackage->Button->SetHandler([this] { OnPackageClick(); });
     if (_btItem->Button) _btItem->Button->SetHandler([this] { OnItemClick(); });
     if (_btOption->Button)
@@ -117,9 +125,13 @@ std::string PanelCoin::MoneyText(double money) {
 }
 
 void PanelCoin::Bind() {
-    if (auto* c = GameController::InstancePtr(); c && _lbCoin->Text)
-        _lbCoin->Text->text = MoneyText(c->Money);
+    if (auto* c = GameController::InstancePtr()) ShowMoney(c->Money);
     BindBandage();
+}
+
+void PanelCoin::ShowMoney(double money) {
+    if (_lbCoin->Text) _lbCoin->Text->text = MoneyText(money);
+    if (auto* slot = PanelSlotMachine::Instance) slot->BindGoal(money);
 }
 
 void PanelCoin::BindBandage() {
@@ -209,6 +221,32 @@ Routine PanelCoin::ProcessGatherTurnMoney() {
     controller.TurnMoney = 0;
     Bind();
     co_await WaitSeconds{GatherPause};
+}
+
+Routine PanelCoin::ProcessPay(double paid) {
+    const double after = GameController::Instance().Money;
+    const double before = after + paid;
+    spdlog::info("Paying {} of {} coins", paid, before);
+    if (_paid) {
+        UiNode* text = _paid->Text ? _paid : _paid->Find("text");
+        if (text && text->Text) text->Text->text = Extensions::ToSignString(-Truncate(paid));
+        _routines.Start(ProcessPaidDrop(), "PanelCoin.ProcessPaidDrop");
+    }
+    co_await TweenFloat(0, 1, PayTime, Ease::Linear,
+                        [this, before, paid](float t) { ShowMoney(before - paid * t); });
+    Bind();
+    co_await WaitSeconds{PayPause};
+}
+
+Routine PanelCoin::ProcessPaidDrop() {
+    _paid->Position = _paidRest;
+    _paid->Alpha = 1;
+    _paid->SetActive(true);
+    _routines.Start(TweenAlpha(*_paid, 0, static_cast<float>(PayTime + PayPause), Ease::Linear),
+                    "PanelCoin.PaidFade");
+    co_await TweenMove(*_paid, Vec2{_paidRest.x, _paidRest.y - PaidDrop},
+                       static_cast<float>(PayTime + PayPause), Ease::Linear);
+    _paid->SetActive(false);
 }
 
 void PanelCoin::OnPackageClick() {

@@ -26,6 +26,10 @@ class PanelCoin : public IPanelCoin {
     static constexpr double GatherTime = 0.3;
     static constexpr float GatherHeight = 35.86f;
     static constexpr double GatherPause = 0.5;
+    // A payment: the money counts down while the amount paid drops out of the bar.
+    static constexpr float PayTime = 0.8f;
+    static constexpr float PaidDrop = 64;
+    static constexpr double PayPause = 0.4;
 
     static inline PanelCoin* Instance = nullptr;
 
@@ -43,9 +47,12 @@ class PanelCoin : public IPanelCoin {
     // Coins an item or essence earns, from its slot in the item bar.
     void CollectFromItem(int instId, double coins) override;
     Routine ProcessGatherTurnMoney() override;
+    Routine ProcessPay(double paid) override;
 
     UiNode& Alloc();
     void Recycle(UiNode& label);
+    // The amount label of a payment (hidden when none is shown).
+    UiNode* PaidLabel() const { return _paid; }
 
     // Coins in flight.
     int Tweening() const { return _nTweening; }
@@ -62,6 +69,9 @@ class PanelCoin : public IPanelCoin {
     // Until every coin in flight has landed.
     Routine ProcessWaitForFlights();
     Routine ProcessFly(UiNode& label, double coin);
+    Routine ProcessPaidDrop();
+    // The money label and the goal line at this amount.
+    void ShowMoney(double money);
     void OnPackageClick();
     void OnItemClick();
     void OnTaskClick();
@@ -69,6 +79,8 @@ class PanelCoin : public IPanelCoin {
     UiNode* _root;
     PanelItemBar* _itemBar;
     UiNode* _lbCoin;
+    UiNode* _paid;
+    Vec2 _paidRest;
     UiNode* _flyCoinTemplate;
     UiNode* _dest;
     UiNode* _turnCoin;

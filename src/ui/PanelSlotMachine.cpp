@@ -53,6 +53,7 @@ PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoi
     : _root(&root), _itemBar(itemBar), _coin(coin) {
     PanelSettings settings(root);
     _lbTurn = &settings.Node("_lbTurn");
+    _goalFill = settings.OptionalNode("_goalFill");
     _lbRemove = &settings.Node("_lbRemove");
     _lbReroll = &settings.Node("_lbReroll");
     _slotGird.SetTemplate(&settings.Node("_slotGird"));
@@ -110,7 +111,7 @@ void PanelSlotMachine::ShowSpinReady(bool ready) {
 void PanelSlotMachine::Bind() {
     if (_itemBar) _itemBar->Bind();
     if (auto* c = GameController::InstancePtr()) {
-        BindTurnLabel(*_lbTurn, c->Turn + 1);
+        BindGoal(c->Money);
         if (_lbRemove->Text) _lbRemove->Text->text = std::to_string(c->TokenRemove);
         if (_lbReroll->Text) _lbReroll->Text->text = std::to_string(c->TokenReroll);
     }
@@ -120,6 +121,19 @@ void PanelSlotMachine::Bind() {
     if (!GameSlot::InstancePtr()) return;
     _slotGird.BindData(GameSlot::Instance().GetMarksInSlot(),
                        [this](UiNode& cell, const SymbolPtr& d) { BindCell(cell, d); });
+}
+
+void PanelSlotMachine::BindGoal(double shownMoney) {
+    const auto* c = GameController::InstancePtr();
+    const auto* task = c ? c->GetCurrentTask() : nullptr;
+    const double goal = task ? task->goal : 0;
+    BindTurnLabel(*_lbTurn, c ? SpinsLeft(*c) : 0, goal);
+    if (!_goalFill || !_goalFill->Parent()) return;
+    const double share = goal > 0 ? std::clamp(shownMoney / goal, 0.0, 1.0) : 1.0;
+    const float track = _goalFill->Parent()->RectSize().x - 2 * GoalFillInset;
+    _goalFill->Size.x = static_cast<float>(share) * std::max(0.0f, track);
+    _goalFill->SetActive(share > 0);
+    if (_goalFill->Image) _goalFill->Image->color = share >= 1 ? GoalMetColor : GoalShortColor;
 }
 
 void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {

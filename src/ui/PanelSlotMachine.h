@@ -40,6 +40,12 @@ class PanelSlotMachine : public IPanelSlotMachine {
     // Pause after each group of equal coin values.
     static constexpr double CoinGroupPause = 0.4;
 
+    // The goal bar's fill: dark enough under the line's light text, green once the money
+    // covers the amount due.
+    static constexpr float GoalFillInset = 4;
+    static constexpr Color GoalShortColor{0.42f, 0.27f, 0.05f, 1};
+    static constexpr Color GoalMetColor{0.1f, 0.36f, 0.14f, 1};
+
     static inline PanelSlotMachine* Instance = nullptr;
 
     // `root` is the panel's layout root, already placed in the scene.
@@ -49,6 +55,9 @@ class PanelSlotMachine : public IPanelSlotMachine {
     PanelSlotMachine& operator=(const PanelSlotMachine&) = delete;
 
     void Bind() override;
+    // The goal line: spins left, the amount due and the money's progress toward it (the money
+    // as the coin panel shows it at this moment, which counts down while a payment is made).
+    void BindGoal(double shownMoney);
     Routine ProcessSpin() override;
     Routine ProcessAnim() override;
     Routine ProcessCollectCoin() override;
@@ -83,6 +92,7 @@ class PanelSlotMachine : public IPanelSlotMachine {
     PanelItemBar* _itemBar;
     PanelCoin* _coin;
     UiNode* _lbTurn;
+    UiNode* _goalFill;
     UiNode* _lbRemove;
     UiNode* _lbReroll;
     CollectionPanel _slotGird;

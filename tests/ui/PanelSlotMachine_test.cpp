@@ -40,6 +40,41 @@ class PanelSlotMachineTest : public PanelFixture {
     Vec2 Rest(const Symbol& s) const { return {CellSize * s.x, CellSize * s.y}; }
 };
 
+TEST_F(PanelSlotMachineTest, TheGoalLineCountsTheSpinsLeftAndFillsTowardTheAmountDue) {
+    // Task 101: 3 spins, goal 5. A spin whose marks are placed counts as spent; after the last
+    // spin the line says none is left (it used to count on to a fourth spin).
+    BeginSix();
+    struct Case {
+        int turn;
+        int step;
+        double money;
+        const char* line;
+        float share;
+        bool met;
+    };
+    const Case cases[] = {
+        {0, GameController::WaitSpin, 0, "还剩3次 · 需支付5", 0, false},
+        {0, GameController::Placed, 2, "还剩2次 · 需支付5", 0.4f, false},
+        {2, GameController::SpinDone, 4, "还剩1次 · 需支付5", 0.8f, false},
+        {3, GameController::LastSpinDone, 9, "还剩0次 · 需支付5", 1, true},
+        {3, GameController::TaskDeal, -3, "还剩0次 · 需支付5", 0, false},
+    };
+    UiNode& fill = *Screen().Find("PanelSlotMachine/status/goal/fill");
+    const float track = fill.Parent()->RectSize().x - 2 * PanelSlotMachine::GoalFillInset;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "turn " << c.turn << " step " << c.step);
+        Controller().Turn = c.turn;
+        Controller().Step = c.step;
+        Controller().Money = c.money;
+        Coin().Bind();
+        EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, c.line);
+        EXPECT_NEAR(fill.Size.x, c.share * track, 0.01);
+        EXPECT_EQ(fill.Active(), c.share > 0);
+        EXPECT_EQ(fill.Image->color,
+                  c.met ? PanelSlotMachine::GoalMetColor : PanelSlotMachine::GoalShortColor);
+    }
+}
+
 TEST_F(PanelSlotMachineTest, BindDrawsEveryCellWithItsWrapCopyAndTheCounters) {
     BeginSix();
     Controller().Turn = 2;
@@ -58,7 +93,7 @@ TEST_F(PanelSlotMachineTest, BindDrawsEveryCellWithItsWrapCopyAndTheCounters) {
         EXPECT_EQ(slot.extra->Find("icon")->Image->sprite, std::to_string(s.DataID));
         EXPECT_EQ(slot.transf->Button->HandlerCount(), 1u);
     }
-    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, "第3次旋转");
+    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, "还剩1次 · 需支付5");
     EXPECT_EQ(Screen().Find("PanelSlotMachine/status/remove/count")->Text->text, "2");
     EXPECT_EQ(Screen().Find("PanelSlotMachine/status/reroll/count")->Text->text, "5");
 
