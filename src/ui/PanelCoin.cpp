@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -217,6 +218,7 @@ Routine PanelCoin::ProcessGatherTurnMoney() {
     _turnCoin->Position = Vec2{0, 0};
     _turnCoin->SetActive(false);
     auto& controller = GameController::Instance();
+    _bestSpin = std::max(_bestSpin, controller.TurnMoney);
     controller.Money += controller.TurnMoney;
     controller.TurnMoney = 0;
     Bind();

@@ -54,6 +54,8 @@ class PanelCoin : public IPanelCoin {
     // The amount label of a payment (hidden when none is shown).
     UiNode* PaidLabel() const { return _paid; }
 
+    // The most a spin has brought since the scene opened.
+    double BestSpin() const { return _bestSpin; }
     // Coins in flight.
     int Tweening() const { return _nTweening; }
     // The money as the label shows it: at most ten digits, centred in five characters.
@@ -61,6 +63,7 @@ class PanelCoin : public IPanelCoin {
 
     UiNode& Root() const { return *_root; }
     UiNode& TurnCoin() const { return *_turnCoin; }
+    UiNode& OptionButton() const { return *_btOption; }
     // The panels the package and item buttons show, once they exist.
     void SetPackagePanel(UiNode* panel) { _panelPackage = panel; }
     void SetItemPanel(UiNode* panel) { _panelItem = panel; }
@@ -94,6 +97,7 @@ class PanelCoin : public IPanelCoin {
     UiNode* _btBook;
     std::vector<UiNode*> _pool;
     int _nTweening = 0;
+    double _bestSpin = 0;
     RoutineGroup _routines;
 };
 

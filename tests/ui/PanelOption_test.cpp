@@ -4,8 +4,10 @@
 #include <string>
 
 #include "ui/MenuFixture.h"
+#include "ui/PanelChoose.h"
 #include "ui/PanelDebug.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelTutorial.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -118,6 +120,30 @@ TEST_F(PanelOptionTest, EscapeDuringPlayClosesTheOptions) {
     OpenFromPlay();
     app->PressEscape();
     EXPECT_FALSE(Visible(popups + "PanelOption"));
+    EXPECT_EQ(SceneName(), MainScene::SceneName);
+}
+
+TEST_F(PanelOptionTest, BackOnThePlayScreenOpensTheOptionsButNeverPassesAnOffer) {
+    Preferences::Instance().SetInt(PanelTutorial::PreferenceKey, 1);
+    Launch();
+    StartLevelOnPage(0);
+    popups = MainPopups;
+    ASSERT_TRUE(WaitForSpin());
+    app->PressEscape();
+    EXPECT_TRUE(Visible(popups + "PanelOption")) << "the bare play screen: the options";
+    app->PressEscape();
+    EXPECT_FALSE(Visible(popups + "PanelOption"));
+
+    Controller().Spin();
+    ASSERT_TRUE(StepUntil([] { return PanelChoose::Instance->WaitingForChoice(); }));
+    const int turn = Controller().Turn;
+    for (int i = 0; i < 3; ++i) {
+        app->PressEscape();
+        app->Step(5);
+    }
+    EXPECT_TRUE(PanelChoose::Instance->WaitingForChoice()) << "the offer still waits";
+    EXPECT_FALSE(Visible(popups + "PanelOption")) << "nothing opens over the offer";
+    EXPECT_EQ(Controller().Turn, turn);
     EXPECT_EQ(SceneName(), MainScene::SceneName);
 }
 

@@ -197,7 +197,9 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(w.window);
                 if (e.key.keysym.sym == SDLK_SPACE) input.Queue({Input::EventKind::Space, {}});
-                if (e.key.keysym.sym == SDLK_ESCAPE) input.Queue({Input::EventKind::Escape, {}});
+                // The phone's back key is Escape.
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    input.Queue({Input::EventKind::Escape, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
