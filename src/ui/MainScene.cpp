@@ -222,6 +222,7 @@ void MainScene::OnExit() {
 void MainScene::Update(double dt) {
     if (!_slotMachine) return;  // forwarded to the start screen
     if (_session) _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
+    _slotMachine->UpdateHurry();
     _saveFailureTip.Update();
     if (_options.autoplay) {
         Autoplay::UpdatePopups(dt, _options.policy, _options.autoplayPause);

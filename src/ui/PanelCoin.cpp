@@ -187,7 +187,7 @@ void PanelCoin::Collect(double coin, Vec2 wp) {
 Routine PanelCoin::ProcessFly(UiNode& label, double coin) {
     Vec2 up{label.Position.x, label.Position.y + HopHeight};
     co_await TweenMove(label, up, HopTime, Ease::OutBack);
-    co_await WaitSeconds{HoverTime};
+    co_await WaitSeconds{PanelOption::Accelerate() ? FastHoverTime : HoverTime};
     co_await TweenMove(label, Vec2{0, 0}, DiveTime, Ease::Linear);
     BindTurnCoin(coin);
     _nTweening -= 1;
@@ -212,7 +212,8 @@ Routine PanelCoin::ProcessGatherTurnMoney() {
     // routine with the loop inside.
     Routine flights = ProcessWaitForFlights();
     co_await std::move(flights);
-    co_await WaitSeconds{GatherDelay};
+    const bool fast = PanelOption::Accelerate();
+    co_await WaitSeconds{fast ? FastGatherWait : GatherDelay};
     co_await TweenMove(*_turnCoin, Vec2{_turnCoin->Position.x, GatherHeight}, GatherTime,
                        Ease::InBack);
     _turnCoin->Position = Vec2{0, 0};
@@ -222,7 +223,7 @@ Routine PanelCoin::ProcessGatherTurnMoney() {
     controller.Money += controller.TurnMoney;
     controller.TurnMoney = 0;
     Bind();
-    co_await WaitSeconds{GatherPause};
+    co_await WaitSeconds{fast ? FastGatherWait : GatherPause};
 }
 
 Routine PanelCoin::ProcessPay(double paid) {

@@ -26,6 +26,9 @@ class PanelCoin : public IPanelCoin {
     static constexpr double GatherTime = 0.3;
     static constexpr float GatherHeight = 35.86f;
     static constexpr double GatherPause = 0.5;
+    // Fast play keeps a coin's hover and the badge's waits short.
+    static constexpr double FastHoverTime = 0.2;
+    static constexpr double FastGatherWait = 0.1;
     // A payment: the money counts down while the amount paid drops out of the bar.
     static constexpr float PayTime = 0.8f;
     static constexpr float PaidDrop = 64;

@@ -12,6 +12,7 @@
 #include "data/StringTable.h"
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
+#include "engine/Scheduler.h"
 #include "engine/Tween.h"
 #include "engine/ui/Contrast.h"
 #include "ui/EndlessSign.h"
@@ -78,6 +79,7 @@ PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoi
 
 PanelSlotMachine::~PanelSlotMachine() {
     _routines.StopAll();
+    if (_hurrying) Scheduler::Instance().SetTimeScale(_scaleBeforeHurry);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -100,7 +102,38 @@ UiNode& PanelSlotMachine::Grid() const {
 }
 
 void PanelSlotMachine::OnSpinClick() {
-    if (auto* controller = GameController::InstancePtr()) controller->Spin();
+    auto* controller = GameController::InstancePtr();
+    if (!controller) return;
+    if (controller->WaitingForSpin())
+        controller->Spin();
+    else
+        Hurry();
+}
+
+namespace {
+
+bool SpinResolving() {
+    const auto* controller = GameController::InstancePtr();
+    return controller && controller->Step == GameController::Placed;
+}
+
+}  // namespace
+
+void PanelSlotMachine::Hurry() {
+    if (_hurrying || !SpinResolving()) return;
+    auto& scheduler = Scheduler::Instance();
+    _scaleBeforeHurry = scheduler.TimeScale();
+    scheduler.SetTimeScale(_scaleBeforeHurry * HurryScale);
+    _hurrying = true;
+}
+
+void PanelSlotMachine::UpdateHurry() {
+    if (!_hurrying || SpinResolving()) return;
+    _hurrying = false;
+    auto& scheduler = Scheduler::Instance();
+    // Fast play switched meanwhile has set a speed of its own.
+    if (scheduler.TimeScale() == _scaleBeforeHurry * HurryScale)
+        scheduler.SetTimeScale(_scaleBeforeHurry);
 }
 
 void PanelSlotMachine::ShowSpinReady(bool ready) {
@@ -144,7 +177,9 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
     if (cell.Button) {
         cell.Button->ClearHandlers();
         int pid = d->DataID, iid = d->InstID;
-        cell.Button->AddHandler([pid, iid] {
+        cell.Button->AddHandler([this, pid, iid] {
+            // A tap on the board while the spin plays hurries it.
+            if (SpinResolving()) return Hurry();
             if (pid == GameSlot::EmptyID) return;
             if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, nullptr);
         });
@@ -220,22 +255,32 @@ Routine PanelSlotMachine::ProcessAnim() {
         w.anim = static_cast<int>(SlotAnimType::None);
         return false;
     });
-    for (auto& group : groups) co_await PlayAnim(std::move(group));
+    if (!PanelOption::Accelerate()) {
+        for (auto& group : groups) co_await PlayAnim(std::move(group));
+        co_return;
+    }
+    if (groups.empty()) co_return;
+    for (auto& group : groups) Trigger(group);
+    co_await WaitSeconds{FastAnimTime};
+}
+
+void PanelSlotMachine::Trigger(const AnimInfo& ai) {
+    int index = static_cast<int>(ai.anim);
+    if (index < 0 || index >= static_cast<int>(_animId.size())) {
+        spdlog::warn("PanelSlotMachine: unknown animation kind {}", index);
+        return;
+    }
+    const std::string& trigger = _animId[index];
+    for (auto& slot : _slots) {
+        int iid = slot.symbol->InstID;
+        bool hit = iid == ai.source ||
+                   std::find(ai.targets.begin(), ai.targets.end(), iid) != ai.targets.end();
+        if (hit && slot.transf->Animator) slot.transf->Animator->SetTrigger(trigger);
+    }
 }
 
 Routine PanelSlotMachine::PlayAnim(AnimInfo ai) {
-    int index = static_cast<int>(ai.anim);
-    if (index >= 0 && index < static_cast<int>(_animId.size())) {
-        const std::string& trigger = _animId[index];
-        for (auto& slot : _slots) {
-            int iid = slot.symbol->InstID;
-            bool hit = iid == ai.source ||
-                       std::find(ai.targets.begin(), ai.targets.end(), iid) != ai.targets.end();
-            if (hit && slot.transf->Animator) slot.transf->Animator->SetTrigger(trigger);
-        }
-    } else {
-        spdlog::warn("PanelSlotMachine: unknown animation kind {}", index);
-    }
+    Trigger(ai);
     co_await WaitSeconds{AnimTime};
 }
 
@@ -247,6 +292,8 @@ Routine PanelSlotMachine::ProcessCollectCoin() {
                      [](const auto& a, const auto& b) { return a.coins < b.coins; });
     PanelCoin* panel = _coin ? _coin : PanelCoin::Instance;
     bool show = ShowAnimation();
+    // Fast play: every coin leaves at once, to the sound of the largest group.
+    const bool together = show && PanelOption::Accelerate();
     int soundIndex = 0;
     std::string lastClip;
     for (size_t i = 0; i < coins.size(); ++i) {
@@ -267,12 +314,13 @@ Routine PanelSlotMachine::ProcessCollectCoin() {
         int k = std::clamp(soundIndex, 0, static_cast<int>(_coinSounds.size()) - 1);
         soundIndex += 1;
         lastClip = _coinSounds[k];
-        if (show) {
+        if (show && !together) {
             if (PlaySound) PlaySound(lastClip);
             co_await WaitSeconds{CoinGroupPause};
         }
     }
-    if (!show && !lastClip.empty() && PlaySound) PlaySound(lastClip);
+    if ((!show || together) && !lastClip.empty() && PlaySound) PlaySound(lastClip);
+    if (together) co_await WaitSeconds{CoinGroupPause};
 }
 
 }  // namespace com::ostrune::fennicrest
