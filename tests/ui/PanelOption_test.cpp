@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "services/Settings.h"
 #include "ui/MenuFixture.h"
 #include "ui/PanelChoose.h"
 #include "ui/PanelDebug.h"
@@ -175,8 +180,27 @@ TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
     EXPECT_FALSE(Visible(popups + "PanelOption"));
 }
 
+TEST_F(PanelOptionTest, TheHiddenDebugAccessStaysShutUnlessTheDataFolderTurnsItOn) {
+    std::ifstream bundled(Settings::DefaultsFile());
+    const auto defaults = nlohmann::json::parse(bundled);
+    ASSERT_TRUE(defaults.contains("debugPanel"));
+    EXPECT_EQ(defaults["debugPanel"], false) << "a shipped game has no developer panel";
+    std::ofstream(dir / "settings.json") << R"({"debugPanel": true})";
+    Launch();
+    Settings::Instance().Reload();
+    EXPECT_TRUE(Settings::Instance().DebugPanel()) << "the data folder's settings turn it on";
+    Settings::Instance().Set("debugPanel", false);
+    OpenFromMenu();
+    for (int i = 0; i <= PanelOption::Instance->DebugThreshold() + 2; ++i)
+        ASSERT_TRUE(Press(At("title")));
+    EXPECT_FALSE(PanelDebug::Instance->Root().Active());
+    fs::remove(dir / "settings.json");
+    Settings::Instance().Reload();
+}
+
 TEST_F(PanelOptionTest, TheHiddenDebugAccessCountsFromEachOpening) {
     Launch();
+    Settings::Instance().Set("debugPanel", true);
     OpenFromMenu();
     const int threshold = PanelOption::Instance->DebugThreshold();
     ASSERT_GT(threshold, 1);
@@ -191,6 +215,7 @@ TEST_F(PanelOptionTest, TheHiddenDebugAccessCountsFromEachOpening) {
     EXPECT_FALSE(PanelDebug::Instance->Root().Active());
     ASSERT_TRUE(Press(At("title")));
     EXPECT_TRUE(PanelDebug::Instance->Root().Active());
+    Settings::Instance().Reload();
 }
 
 TEST_F(PanelOptionTest, AccountAndPolicyOpenTheirPopups) {
