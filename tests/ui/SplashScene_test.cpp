@@ -21,6 +21,7 @@
 #include "ui/GameInitializer.h"
 #include "ui/MainScene.h"
 #include "ui/PanelLogin.h"
+#include "ui/PanelWaiting.h"
 #include "ui/SplashScene.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -94,6 +95,32 @@ TEST_F(SplashSceneTest, WithoutAccountsTheTapTapAndGuestButtonsShowButNeverApple
     EXPECT_FALSE(Visible(Apple));
     EXPECT_EQ(app->Find(std::string(Guest) + "/text")->Text->text, StringTable::Get(59));
     EXPECT_TRUE(GameInitializer::Ready());
+}
+
+TEST_F(SplashSceneTest, TapsDuringTheFirstStartUpMeetTheWaitingCoverNotTheButtons) {
+    // The layout's guest button, where a player taps on a first start.
+    sdk->currentUser.reset();
+    Open();
+    UiNode* guest = app->Find(Guest);
+    ASSERT_NE(guest, nullptr);
+    ASSERT_NE(PanelWaiting::Instance, nullptr);
+    const auto rect = guest->WorldRect();
+    const Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
+    int frames = 0;
+    for (; frames < 60 && !Visible(Guest); ++frames) {
+        EXPECT_TRUE(PanelWaiting::Instance->Showing()) << "frame " << frames;
+        app->Tap(centre);
+        app->Step();
+        ASSERT_NE(PanelLogin::Instance, nullptr);
+        EXPECT_FALSE(PanelLogin::Instance->Root().ActiveInHierarchy()) << "frame " << frames;
+    }
+    ASSERT_TRUE(Visible(Guest)) << "the buttons come once the start is done";
+    EXPECT_TRUE(GameInitializer::Ready());
+    EXPECT_FALSE(PanelWaiting::Instance->Showing());
+    EXPECT_GE(frames, 3) << "the start takes several frames";
+    app->Tap(centre);
+    app->Step();
+    EXPECT_TRUE(PanelLogin::Instance->Root().ActiveInHierarchy()) << "now the tap is taken";
 }
 
 TEST_F(SplashSceneTest, ARememberedTapTapUserWithoutNicknameShowsTheDefaultName) {
