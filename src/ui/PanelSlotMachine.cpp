@@ -284,6 +284,28 @@ Routine PanelSlotMachine::PlayAnim(AnimInfo ai) {
     co_await WaitSeconds{AnimTime};
 }
 
+namespace {
+
+// The mark whose cell a symbol's coins leave from: an eaten mark's cell shows an empty mark
+// by now, so its coins leave from the one that ate it.
+SymbolPtr CoinOrigin(const SymbolPtr& s) {
+    if (!s || !s->IsMark()) return s;
+    auto& slot = GameSlot::Instance();
+    const bool eaten =
+        std::find(slot.Consumed.begin(), slot.Consumed.end(), s) != slot.Consumed.end();
+    if (!eaten) return s;
+    int eater = 0;
+    WishList::Instance().ForeachModify([&](Wish& w) {
+        if (w.type == WishType::Consume && w.target == s->InstID && w.state != WishState::Stopped)
+            eater = w.source;
+        return false;
+    });
+    SymbolPtr by = eater ? slot.GetSymbol(eater) : nullptr;
+    return by && by->IsMark() ? by : s;
+}
+
+}  // namespace
+
 Routine PanelSlotMachine::ProcessCollectCoin() {
     std::vector<ValueCalculator::Coin> coins;
     for (const auto& c : ValueCalculator::Instance().Coins)
@@ -298,11 +320,13 @@ Routine PanelSlotMachine::ProcessCollectCoin() {
     std::string lastClip;
     for (size_t i = 0; i < coins.size(); ++i) {
         const auto& c = coins[i];
-        auto s = GameSlot::Instance().GetSymbol(c.target);
+        auto s = CoinOrigin(GameSlot::Instance().GetSymbol(c.target));
         if (!panel) {
             GameController::Instance().TurnMoney += c.coins;
         } else if (s && s->IsMark()) {
-            Vec2 grid{_slotSize.x * (s->x + 0.5f), _slotSize.y * s->y};
+            // From the cell's middle: the label stays on its own cell, off its neighbours and
+            // the goal line above the board.
+            Vec2 grid{_slotSize.x * (s->x + 0.5f), _slotSize.y * (s->y + 0.5f)};
             panel->Collect(c.coins, Grid().LocalToWorld(grid));
         } else if (s) {
             panel->CollectFromItem(s->InstID, c.coins);

@@ -284,6 +284,34 @@ TEST_F(PanelSlotMachineTest, ItemCoinsStartFromTheItemsSlot) {
     EXPECT_EQ(label->Find("text")->Text->text, "3");
 }
 
+TEST_F(PanelSlotMachineTest, CoinsLeaveTheMiddleOfTheirCellAndAnEatenMarksLeaveItsEater) {
+    BeginSix();
+    // Mark 1 was eaten by mark 0 this spin: its cell shows an empty mark now.
+    const SymbolPtr eater = Mark(0), eaten = Mark(1), plain = Mark(3);
+    GameSlot::Instance().Consumed.push_back(eaten);
+    auto consume = std::make_unique<Wish>(WishType::Consume, eater->InstID, eaten->InstID);
+    WishList::Instance().Add(std::move(consume));
+    struct Case {
+        SymbolPtr paid, from;
+    };
+    for (const auto& c : {Case{plain, plain}, Case{eaten, eater}}) {
+        SCOPED_TRACE(c.paid->InstID);
+        ValueCalculator::Instance().Coins = {{c.paid->InstID, 4, 1.0, 4}};
+        auto handle = Scheduler::Instance().Start(SlotMachine().ProcessCollectCoin(), "collect");
+        UiNode* dest = Screen().Find("PanelCoin/turn/dest");
+        UiNode* label = nullptr;
+        for (const auto& ch : dest->Children())
+            if (ch->Active()) label = ch.get();
+        ASSERT_NE(label, nullptr);
+        const Vec2 middle = dest->WorldToLocal(SlotMachine().Grid().LocalToWorld(
+            {CellSize * (c.from->x + 0.5f), CellSize * (c.from->y + 0.5f)}));
+        EXPECT_NEAR(label->Position.x, middle.x, 1e-2);
+        EXPECT_NEAR(label->Position.y, middle.y, 10 + 1e-2) << "at most its hop above";
+        while (!handle.Done()) Scheduler::Instance().Advance(Frame);
+        Advance(2);
+    }
+}
+
 TEST_F(PanelSlotMachineTest, SpinButtonReleasesOnlyAWaitingLoop) {
     BeginSix();
     // Nobody waits: the press changes nothing.
