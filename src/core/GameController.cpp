@@ -205,6 +205,9 @@ Routine GameController::ProcessTaskEnd() {
     TokenRemove += tsk->remove;
     TokenReroll += tsk->reroll;
     const TaskTable::Data* final = GetFinalTask();
+    // The popups that follow read the money after the payment, and the player sees it go.
+    co_await Screens().Coin->ProcessPay(tsk->goal);
+    Screens().Slot->Bind();
 
     auto endRun = [&](const char* reason) {
         _runEnded = true;

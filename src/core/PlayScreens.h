@@ -32,6 +32,13 @@ class IPanelCoin {
     virtual Routine ProcessGatherTurnMoney() = 0;
     // An item pays coins into the turn's money.
     virtual void CollectFromItem(int instId, double coins) = 0;
+    // The task's goal has just been taken out of Money: shows the payment leaving the money.
+    // Changes nothing in the model; the default only redraws.
+    virtual Routine ProcessPay(double paid) {
+        (void)paid;
+        Bind();
+        return {};
+    }
 };
 
 class IPanelTask {

@@ -94,6 +94,11 @@ double Settings::GetNumber(std::string_view key, double fallback) const {
     return it != _values.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+bool Settings::GetBool(std::string_view key, bool fallback) const {
+    auto it = _values.find(key);
+    return it != _values.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 double Settings::RequestTimeLimitSeconds() const {
     const double seconds = GetNumber("requestTimeLimitSeconds", DefaultTimeLimitSeconds);
     if (!(seconds > 0)) return DefaultTimeLimitSeconds;

@@ -35,6 +35,7 @@ class Settings {
 
     std::string GetString(std::string_view key, const std::string& fallback = {}) const;
     double GetNumber(std::string_view key, double fallback = 0) const;
+    bool GetBool(std::string_view key, bool fallback = false) const;
     const nlohmann::json& Values() const { return _values; }
 
     // The identity-verification service: address of its form post and the game's code there.
@@ -42,6 +43,9 @@ class Settings {
     std::string VerificationGame() const { return GetString("verificationGame"); }
     // Time limit of one web request; a non-positive setting falls back to 15 s.
     double RequestTimeLimitSeconds() const;
+    // The developer panel's hidden access: off in the bundled settings, so a shipped game
+    // never adds coins or opens levels; a developer or a test turns it on in the data folder.
+    bool DebugPanel() const { return GetBool("debugPanel"); }
     std::string TapTapClientId() const { return GetString("tapTapClientId"); }
     std::string TapTapClientToken() const { return GetString("tapTapClientToken"); }
     std::string TapTapServerUrl() const { return GetString("tapTapServerUrl"); }

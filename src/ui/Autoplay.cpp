@@ -7,6 +7,7 @@
 #include "ui/PanelChoose.h"
 #include "ui/PanelDetail.h"
 #include "ui/PanelMenu.h"
+#include "ui/PanelMessage.h"
 #include "ui/PanelTask.h"
 #include "ui/PanelTutorial.h"
 #include "ui/PanelWin.h"
@@ -138,6 +139,11 @@ void Autoplay::UpdateMenu(double dt, MenuPlan& plan) {
     plan.waited += dt;
     if (plan.waited < plan.pause) return;
     plan.waited = 0;
+    // A stored run: the new one replaces it.
+    if (auto* message = PanelMessage::Instance; message && Showing(message->YesButton())) {
+        PressNode(message->YesButton());
+        return;
+    }
     PressMenu(*menu, plan);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/EndlessSign.h"
 
+#include <algorithm>
+
 #include "core/GameController.h"
 #include "data/StringTable.h"
 #include "data/TaskTable.h"
@@ -28,10 +30,18 @@ bool InEndlessPlay() {
     return ArchiveManager::Initialized() && ArchiveManager::Archive().levelTraceInfo.endless == 1;
 }
 
-void BindTurnLabel(UiNode& label, int turn) {
+int SpinsLeft(const GameController& controller) {
+    const auto* task = controller.GetCurrentTask();
+    if (!task) return 0;
+    const int playing = controller.Step == GameController::Placed ? 1 : 0;
+    return std::max(0, task->spins - controller.Turn - playing);
+}
+
+void BindTurnLabel(UiNode& label, int spinsLeft, double goal) {
     if (!label.Text) return;
     const bool endless = InEndlessPlay();
-    label.Text->text = StringTable::Format(endless ? EndlessTurnTextId : TurnTextId, turn);
+    label.Text->text =
+        StringTable::Format(endless ? EndlessGoalTextId : GoalTextId, spinsLeft, goal);
     ReadColor(label, endless ? "_endlessColor" : "_normalColor", label.Text->color);
 }
 

@@ -176,7 +176,19 @@ void MainScene::OnEnter() {
     CreatePanels();
     InstallScreens();
     Input::Instance().SetSpaceTarget(&_slotMachine->SpinButton());
+    Input::Instance().SetEscapeHandler([this] { OnBack(); });
     StartRun();
+}
+
+void MainScene::OnBack() {
+    // Back on the bare play screen opens the options; over an offer, the tutorial or a popup
+    // with no way out it does nothing: it never takes a decision.
+    if (!_coin || !PanelOption::Instance) return;
+    UiNode& option = _coin->OptionButton();
+    UiNode* root = &option;
+    while (root->Parent()) root = root->Parent();
+    if (option.ActiveInHierarchy() && IsUncovered(*root, option))
+        PanelOption::Instance->PopUp(true);
 }
 
 void MainScene::OnExit() {
@@ -210,6 +222,7 @@ void MainScene::OnExit() {
 void MainScene::Update(double dt) {
     if (!_slotMachine) return;  // forwarded to the start screen
     if (_session) _slotMachine->ShowSpinReady(_session->Controller.WaitingForSpin());
+    _slotMachine->UpdateHurry();
     _saveFailureTip.Update();
     if (_options.autoplay) {
         Autoplay::UpdatePopups(dt, _options.policy, _options.autoplayPause);

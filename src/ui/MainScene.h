@@ -95,6 +95,8 @@ class MainScene : public Scene, public ISceneLoader {
     const Options& GetOptions() const { return _options; }
 
   private:
+    // The back key when no popup has a way out to press.
+    void OnBack();
     void CreatePanels();
     void CreatePopups();
     void InstallScreens();

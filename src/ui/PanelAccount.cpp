@@ -18,7 +18,8 @@ constexpr int TextName = 50;
 constexpr int TextGuest = 51;
 constexpr int TextApple = 52;
 constexpr int TextTapTap = 53;
-constexpr int TextAskLogout = 58;
+// The question names what a logout deletes from the device.
+constexpr int TextAskLogout = 168;
 constexpr int TextLogout = 132;
 constexpr int TextClose = 124;
 constexpr int TextTitle = 135;

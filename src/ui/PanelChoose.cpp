@@ -66,11 +66,29 @@ PanelChoose::PanelChoose(UiNode& root) : _root(&root) {
     ApplyLayoutTexts(root);
     Instance = this;
 
+    if (_root->Image) _shade = _root->Image->color.a;
     // What the panel does when it first becomes active.
     _root->Position = Vec2{0, 0};
     _root->SetActive(false);
     _btReroll->Button->SetHandler([this] { OnReroll(); });
     _btIgnore->Button->SetHandler([this] { OnIgnore(); });
+    _btPeek = settings.OptionalNode("_btPeek");
+    _btBack = settings.OptionalNode("_btBack");
+    if (_btPeek && _btPeek->Button) _btPeek->Button->SetHandler([this] { Peek(true); });
+    if (_btBack && _btBack->Button) _btBack->Button->SetHandler([this] { Peek(false); });
+    if (_btBack) _btBack->SetActive(false);
+}
+
+void PanelChoose::Peek(bool on) {
+    // The offer steps aside: the board and the bar's buttons take presses, the offer waits.
+    _peeking = on;
+    _imgBkg->SetActive(!on);
+    if (_root->Image) {
+        _root->Image->raycastTarget = !on;
+        _root->Image->color.a = on ? 0 : _shade;
+    }
+    if (_btBack) _btBack->SetActive(on);
+    if (_btPeek) _btPeek->SetActive(!on);
 }
 
 PanelChoose::~PanelChoose() {
@@ -81,6 +99,7 @@ Routine PanelChoose::ProcessChoose(DealRequest& req, std::function<void(DealRequ
     _onReroll = std::move(onReroll);
     _request = &req;
     _root->SetActive(true);
+    Peek(false);
     if (PanelTutorial* tutorial = PanelTutorial::Instance) {
         tutorial->OnStep3SetOptions([this] { SetTutorialStep3Options(); });
         tutorial->OnStep6SetOptions([this] { SetTutorialStep6Options(); });
@@ -91,6 +110,7 @@ Routine PanelChoose::ProcessChoose(DealRequest& req, std::function<void(DealRequ
     _waitChoose = std::make_shared<CallbackYield>();
     co_await _waitChoose;
     co_await TutorialStep(&PanelTutorial::ProcessSetp4);
+    Peek(false);
     _root->SetActive(false);
     // The dealer forgets the request once answered.
     _request = nullptr;

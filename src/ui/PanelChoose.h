@@ -43,6 +43,9 @@ class PanelChoose : public IPanelChoose {
     void BindList();
     void OnChoose(bool isVideo, int dataId);
     void OnIgnore();
+    // Steps the offer aside to look at the board and the bar, or brings it back.
+    void Peek(bool on);
+    bool Peeking() const { return _peeking; }
     void OnReroll();
 
     // The tutorial's scripted offers (its steps 3 and 6 hand them over).
@@ -79,6 +82,10 @@ class PanelChoose : public IPanelChoose {
     UiNode* _imgBar;
     UiNode* _btReroll;
     UiNode* _btIgnore;
+    UiNode* _btPeek = nullptr;
+    UiNode* _btBack = nullptr;
+    bool _peeking = false;
+    float _shade = 1;
 
     DealRequest* _request = nullptr;
     std::function<void(DealRequest&)> _onReroll;

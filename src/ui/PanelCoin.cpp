@@ -1,5 +1,8 @@
 #include "ui/PanelCoin.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +18,7 @@
 #include "ui/PanelBook.h"
 #include "ui/PanelItemBar.h"
 #include "ui/PanelOption.h"
+#include "ui/PanelSlotMachine.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -68,6 +72,7 @@ std::string Scientific6(int64_t v) {
 PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemBar(itemBar) {
     PanelSettings settings(root);
     _lbCoin = &settings.Node("_lbCoin");
+    _paid = settings.OptionalNode("_paid");
     _flyCoinTemplate = &settings.Node("_flyCoinTemplate");
     _dest = &settings.Node("_dest");
     _turnCoin = &settings.Node("_turnCoin");
@@ -85,6 +90,10 @@ PanelCoin::PanelCoin(UiNode& root, PanelItemBar* itemBar) : _root(&root), _itemB
     _pool.clear();
     _flyCoinTemplate->SetActive(false);
     _turnCoin->SetActive(false);
+    if (_paid) {
+        _paidRest = _paid->Position;
+        _paid->SetActive(false);
+    }
     if (_btPackage->Button) _btPackage->Button->SetHandler([this] { OnPackageClick(); });
     if (_btItem->Button) _btItem->Button->SetHandler([this] { OnItemClick(); });
     if (_btOption->Button)
@@ -117,9 +126,13 @@ std::string PanelCoin::MoneyText(double money) {
 }
 
 void PanelCoin::Bind() {
-    if (auto* c = GameController::InstancePtr(); c && _lbCoin->Text)
-        _lbCoin->Text->text = MoneyText(c->Money);
+    if (auto* c = GameController::InstancePtr()) ShowMoney(c->Money);
     BindBandage();
+}
+
+void PanelCoin::ShowMoney(double money) {
+    if (_lbCoin->Text) _lbCoin->Text->text = MoneyText(money);
+    if (auto* slot = PanelSlotMachine::Instance) slot->BindGoal(money);
 }
 
 void PanelCoin::BindBandage() {
@@ -174,7 +187,7 @@ void PanelCoin::Collect(double coin, Vec2 wp) {
 Routine PanelCoin::ProcessFly(UiNode& label, double coin) {
     Vec2 up{label.Position.x, label.Position.y + HopHeight};
     co_await TweenMove(label, up, HopTime, Ease::OutBack);
-    co_await WaitSeconds{HoverTime};
+    co_await WaitSeconds{PanelOption::Accelerate() ? FastHoverTime : HoverTime};
     co_await TweenMove(label, Vec2{0, 0}, DiveTime, Ease::Linear);
     BindTurnCoin(coin);
     _nTweening -= 1;
@@ -199,16 +212,44 @@ Routine PanelCoin::ProcessGatherTurnMoney() {
     // routine with the loop inside.
     Routine flights = ProcessWaitForFlights();
     co_await std::move(flights);
-    co_await WaitSeconds{GatherDelay};
+    const bool fast = PanelOption::Accelerate();
+    co_await WaitSeconds{fast ? FastGatherWait : GatherDelay};
     co_await TweenMove(*_turnCoin, Vec2{_turnCoin->Position.x, GatherHeight}, GatherTime,
                        Ease::InBack);
     _turnCoin->Position = Vec2{0, 0};
     _turnCoin->SetActive(false);
     auto& controller = GameController::Instance();
+    _bestSpin = std::max(_bestSpin, controller.TurnMoney);
     controller.Money += controller.TurnMoney;
     controller.TurnMoney = 0;
     Bind();
-    co_await WaitSeconds{GatherPause};
+    co_await WaitSeconds{fast ? FastGatherWait : GatherPause};
+}
+
+Routine PanelCoin::ProcessPay(double paid) {
+    const double after = GameController::Instance().Money;
+    const double before = after + paid;
+    spdlog::info("Paying {} of {} coins", paid, before);
+    if (_paid) {
+        UiNode* text = _paid->Text ? _paid : _paid->Find("text");
+        if (text && text->Text) text->Text->text = Extensions::ToSignString(-Truncate(paid));
+        _routines.Start(ProcessPaidDrop(), "PanelCoin.ProcessPaidDrop");
+    }
+    co_await TweenFloat(0, 1, PayTime, Ease::Linear,
+                        [this, before, paid](float t) { ShowMoney(before - paid * t); });
+    Bind();
+    co_await WaitSeconds{PayPause};
+}
+
+Routine PanelCoin::ProcessPaidDrop() {
+    _paid->Position = _paidRest;
+    _paid->Alpha = 1;
+    _paid->SetActive(true);
+    _routines.Start(TweenAlpha(*_paid, 0, static_cast<float>(PayTime + PayPause), Ease::Linear),
+                    "PanelCoin.PaidFade");
+    co_await TweenMove(*_paid, Vec2{_paidRest.x, _paidRest.y - PaidDrop},
+                       static_cast<float>(PayTime + PayPause), Ease::Linear);
+    _paid->SetActive(false);
 }
 
 void PanelCoin::OnPackageClick() {

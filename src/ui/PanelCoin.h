@@ -26,6 +26,13 @@ class PanelCoin : public IPanelCoin {
     static constexpr double GatherTime = 0.3;
     static constexpr float GatherHeight = 35.86f;
     static constexpr double GatherPause = 0.5;
+    // Fast play keeps a coin's hover and the badge's waits short.
+    static constexpr double FastHoverTime = 0.2;
+    static constexpr double FastGatherWait = 0.1;
+    // A payment: the money counts down while the amount paid drops out of the bar.
+    static constexpr float PayTime = 0.8f;
+    static constexpr float PaidDrop = 64;
+    static constexpr double PayPause = 0.4;
 
     static inline PanelCoin* Instance = nullptr;
 
@@ -43,10 +50,15 @@ class PanelCoin : public IPanelCoin {
     // Coins an item or essence earns, from its slot in the item bar.
     void CollectFromItem(int instId, double coins) override;
     Routine ProcessGatherTurnMoney() override;
+    Routine ProcessPay(double paid) override;
 
     UiNode& Alloc();
     void Recycle(UiNode& label);
+    // The amount label of a payment (hidden when none is shown).
+    UiNode* PaidLabel() const { return _paid; }
 
+    // The most a spin has brought since the scene opened.
+    double BestSpin() const { return _bestSpin; }
     // Coins in flight.
     int Tweening() const { return _nTweening; }
     // The money as the label shows it: at most ten digits, centred in five characters.
@@ -54,6 +66,7 @@ class PanelCoin : public IPanelCoin {
 
     UiNode& Root() const { return *_root; }
     UiNode& TurnCoin() const { return *_turnCoin; }
+    UiNode& OptionButton() const { return *_btOption; }
     // The panels the package and item buttons show, once they exist.
     void SetPackagePanel(UiNode* panel) { _panelPackage = panel; }
     void SetItemPanel(UiNode* panel) { _panelItem = panel; }
@@ -62,6 +75,9 @@ class PanelCoin : public IPanelCoin {
     // Until every coin in flight has landed.
     Routine ProcessWaitForFlights();
     Routine ProcessFly(UiNode& label, double coin);
+    Routine ProcessPaidDrop();
+    // The money label and the goal line at this amount.
+    void ShowMoney(double money);
     void OnPackageClick();
     void OnItemClick();
     void OnTaskClick();
@@ -69,6 +85,8 @@ class PanelCoin : public IPanelCoin {
     UiNode* _root;
     PanelItemBar* _itemBar;
     UiNode* _lbCoin;
+    UiNode* _paid;
+    Vec2 _paidRest;
     UiNode* _flyCoinTemplate;
     UiNode* _dest;
     UiNode* _turnCoin;
@@ -82,6 +100,7 @@ class PanelCoin : public IPanelCoin {
     UiNode* _btBook;
     std::vector<UiNode*> _pool;
     int _nTweening = 0;
+    double _bestSpin = 0;
     RoutineGroup _routines;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/TextFocus.h"
+#include "services/IdentityRules.h"
 #include "services/Settings.h"
 #include "services/WebRequest.h"
 #include "ui/CollectionPanel.h"
@@ -31,6 +32,31 @@ constexpr int TextQuit = 130;
 constexpr int TextClose = 131;
 constexpr int TextNameHint = 136;
 constexpr int TextIdCardHint = 137;
+// What the device finds wrong in the form before anything is sent, by field.
+constexpr int TextNoName = 169;
+constexpr int TextBadName = 170;
+constexpr int TextNoIdCard = 171;
+constexpr int TextBadIdFormat = 172;
+constexpr int TextBadIdCard = 173;
+constexpr int TextSubmitting = 174;
+
+// The text that names the wrong field, or 0 when the form may be sent. The age is the
+// service's to judge: any birth date passes here.
+int FormProblem(const std::string& name, const std::string& idCard) {
+    if (name.empty()) return TextNoName;
+    if (idCard.empty()) return TextNoIdCard;
+    switch (IdentityRules::Verify(name, idCard, CalendarDate{9999, 12, 31})) {
+        case IdentityVerdict::BadName:
+            return TextBadName;
+        case IdentityVerdict::BadIdFormat:
+            return TextBadIdFormat;
+        case IdentityVerdict::BadBirthDate:
+        case IdentityVerdict::BadIdCheck:
+            return TextBadIdCard;
+        default:
+            return 0;
+    }
+}
 
 // The preset test account: its name, number and account id are settings, never code.
 struct PresetAccount {
@@ -129,11 +155,16 @@ void PanelLogin::OnSubmit() {
         Answer(LoginResult::Regist, account);
         return;
     }
+    if (const int problem = FormProblem(name, idCard)) {
+        PanelMessage::ShowTip(StringTable::Get(problem), TipSeconds);
+        return;
+    }
     _routines.Start(ProcessVerify(name, idCard), "PanelLogin.ProcessVerify");
 }
 
 Routine PanelLogin::ProcessVerify(std::string name, std::string idCard) {
     _btSubmit->Button->interactable = false;
+    SetLabel(_btSubmit, StringTable::Get(TextSubmitting));
     const auto& settings = Settings::Instance();
     auto request =
         WebRequest::Post(settings.VerificationUrl(), {{"name", std::move(name)},
@@ -141,6 +172,7 @@ Routine PanelLogin::ProcessVerify(std::string name, std::string idCard) {
                                                       {"game", settings.VerificationGame()}});
     co_await request;
     _btSubmit->Button->interactable = true;
+    SetLabel(_btSubmit, StringTable::Get(TextSubmit));
     const WebResponse& answer = request->Result;
     // An answer of another status is no verdict of the service, whatever its body says: a
     // proxy's error page or a redirect to a portal may well read "OK".
@@ -193,6 +225,7 @@ void PanelLogin::OnClose() {
 void PanelLogin::OnQuit() {
     _routines.StopAll();
     _btSubmit->Button->interactable = true;
+    SetLabel(_btSubmit, StringTable::Get(TextSubmit));
     _root->SetActive(false);
     Answer(LoginResult::Cancel, {});
 }

@@ -18,6 +18,7 @@
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
 #include "ui/PanelLogin.h"
+#include "ui/PanelMessage.h"
 #include "ui/PanelOption.h"
 #include "ui/UiTexts.h"
 
@@ -234,6 +235,16 @@ void PanelMenu::OnGirlCentered(int newPos, int oldPos) {
 }
 
 void PanelMenu::OnSelected(int level) {
+    if (ArchiveManager::Archive().playing && PanelMessage::Instance) {
+        PanelMessage::ShowYesNo(StringTable::Get(ReplaceRunTextId), [this, level](bool yes) {
+            if (yes) StartLevel(level);
+        });
+        return;
+    }
+    StartLevel(level);
+}
+
+void PanelMenu::StartLevel(int level) {
     auto& ar = ArchiveManager::Archive();
     // A new run abandons the stored one.
     if (ar.playing)

@@ -16,6 +16,8 @@ class PanelMenu {
     static constexpr int HeightTextId = 13;
     static constexpr int WeightTextId = 14;
     static constexpr int FiguresTextId = 15;
+    // Asked before a new run replaces the stored one.
+    static constexpr int ReplaceRunTextId = 167;
     static constexpr const char* PageName = "menu";
 
     static inline PanelMenu* Instance = nullptr;
@@ -29,7 +31,9 @@ class PanelMenu {
     void OnNewGame();
     void OnContinue();
     void OnBack();
+    // A stored run is replaced only after the player says so.
     void OnSelected(int level);
+    void StartLevel(int level);
     void OnGirlCentered(int newPos, int oldPos);
 
     UiNode& Root() const { return *_root; }

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "save/ArchiveManager.h"
 #include "services/AudioManager.h"
+#include "services/Settings.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
 #include "ui/PanelAccount.h"
@@ -173,6 +174,7 @@ void PanelOption::OnConfirm() {
 
 void PanelOption::OnDebug() {
     _nCashClick += 1;
+    if (!Settings::Instance().DebugPanel()) return;
     if (_nCashClick > _debugThreshold && PanelDebug::Instance) PanelDebug::Instance->Show();
 }
 

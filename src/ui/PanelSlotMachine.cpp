@@ -12,6 +12,7 @@
 #include "data/StringTable.h"
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
+#include "engine/Scheduler.h"
 #include "engine/Tween.h"
 #include "engine/ui/Contrast.h"
 #include "ui/EndlessSign.h"
@@ -54,6 +55,7 @@ PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoi
     : _root(&root), _itemBar(itemBar), _coin(coin) {
     PanelSettings settings(root);
     _lbTurn = &settings.Node("_lbTurn");
+    _goalFill = settings.OptionalNode("_goalFill");
     _lbRemove = &settings.Node("_lbRemove");
     _lbReroll = &settings.Node("_lbReroll");
     _slotGird.SetTemplate(&settings.Node("_slotGird"));
@@ -79,6 +81,7 @@ PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoi
 
 PanelSlotMachine::~PanelSlotMachine() {
     _routines.StopAll();
+    if (_hurrying) Scheduler::Instance().SetTimeScale(_scaleBeforeHurry);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -101,7 +104,38 @@ UiNode& PanelSlotMachine::Grid() const {
 }
 
 void PanelSlotMachine::OnSpinClick() {
-    if (auto* controller = GameController::InstancePtr()) controller->Spin();
+    auto* controller = GameController::InstancePtr();
+    if (!controller) return;
+    if (controller->WaitingForSpin())
+        controller->Spin();
+    else
+        Hurry();
+}
+
+namespace {
+
+bool SpinResolving() {
+    const auto* controller = GameController::InstancePtr();
+    return controller && controller->Step == GameController::Placed;
+}
+
+}  // namespace
+
+void PanelSlotMachine::Hurry() {
+    if (_hurrying || !SpinResolving()) return;
+    auto& scheduler = Scheduler::Instance();
+    _scaleBeforeHurry = scheduler.TimeScale();
+    scheduler.SetTimeScale(_scaleBeforeHurry * HurryScale);
+    _hurrying = true;
+}
+
+void PanelSlotMachine::UpdateHurry() {
+    if (!_hurrying || SpinResolving()) return;
+    _hurrying = false;
+    auto& scheduler = Scheduler::Instance();
+    // Fast play switched meanwhile has set a speed of its own.
+    if (scheduler.TimeScale() == _scaleBeforeHurry * HurryScale)
+        scheduler.SetTimeScale(_scaleBeforeHurry);
 }
 
 void PanelSlotMachine::ShowSpinReady(bool ready) {
@@ -112,7 +146,7 @@ void PanelSlotMachine::ShowSpinReady(bool ready) {
 void PanelSlotMachine::Bind() {
     if (_itemBar) _itemBar->Bind();
     if (auto* c = GameController::InstancePtr()) {
-        BindTurnLabel(*_lbTurn, c->Turn + 1);
+        BindGoal(c->Money);
         if (_lbRemove->Text) _lbRemove->Text->text = std::to_string(c->TokenRemove);
         if (_lbReroll->Text) _lbReroll->Text->text = std::to_string(c->TokenReroll);
     }
@@ -124,6 +158,19 @@ void PanelSlotMachine::Bind() {
                        [this](UiNode& cell, const SymbolPtr& d) { BindCell(cell, d); });
 }
 
+void PanelSlotMachine::BindGoal(double shownMoney) {
+    const auto* c = GameController::InstancePtr();
+    const auto* task = c ? c->GetCurrentTask() : nullptr;
+    const double goal = task ? task->goal : 0;
+    BindTurnLabel(*_lbTurn, c ? SpinsLeft(*c) : 0, goal);
+    if (!_goalFill || !_goalFill->Parent()) return;
+    const double share = goal > 0 ? std::clamp(shownMoney / goal, 0.0, 1.0) : 1.0;
+    const float track = _goalFill->Parent()->RectSize().x - 2 * GoalFillInset;
+    _goalFill->Size.x = static_cast<float>(share) * std::max(0.0f, track);
+    _goalFill->SetActive(share > 0);
+    if (_goalFill->Image) _goalFill->Image->color = share >= 1 ? GoalMetColor : GoalShortColor;
+}
+
 void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
     UiNode* icon = cell.Find("icon");
     cell.Name = std::to_string(d->InstID);
@@ -132,7 +179,9 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
     if (cell.Button) {
         cell.Button->ClearHandlers();
         int pid = d->DataID, iid = d->InstID;
-        cell.Button->AddHandler([pid, iid] {
+        cell.Button->AddHandler([this, pid, iid] {
+            // A tap on the board while the spin plays hurries it.
+            if (SpinResolving()) return Hurry();
             if (pid == GameSlot::EmptyID) return;
             if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, nullptr);
         });
@@ -208,24 +257,56 @@ Routine PanelSlotMachine::ProcessAnim() {
         w.anim = static_cast<int>(SlotAnimType::None);
         return false;
     });
-    for (auto& group : groups) co_await PlayAnim(std::move(group));
+    if (!PanelOption::Accelerate()) {
+        for (auto& group : groups) co_await PlayAnim(std::move(group));
+        co_return;
+    }
+    if (groups.empty()) co_return;
+    for (auto& group : groups) Trigger(group);
+    co_await WaitSeconds{FastAnimTime};
+}
+
+void PanelSlotMachine::Trigger(const AnimInfo& ai) {
+    int index = static_cast<int>(ai.anim);
+    if (index < 0 || index >= static_cast<int>(_animId.size())) {
+        spdlog::warn("PanelSlotMachine: unknown animation kind {}", index);
+        return;
+    }
+    const std::string& trigger = _animId[index];
+    for (auto& slot : _slots) {
+        int iid = slot.symbol->InstID;
+        bool hit = iid == ai.source ||
+                   std::find(ai.targets.begin(), ai.targets.end(), iid) != ai.targets.end();
+        if (hit && slot.transf->Animator) slot.transf->Animator->SetTrigger(trigger);
+    }
 }
 
 Routine PanelSlotMachine::PlayAnim(AnimInfo ai) {
-    int index = static_cast<int>(ai.anim);
-    if (index >= 0 && index < static_cast<int>(_animId.size())) {
-        const std::string& trigger = _animId[index];
-        for (auto& slot : _slots) {
-            int iid = slot.symbol->InstID;
-            bool hit = iid == ai.source ||
-                       std::find(ai.targets.begin(), ai.targets.end(), iid) != ai.targets.end();
-            if (hit && slot.transf->Animator) slot.transf->Animator->SetTrigger(trigger);
-        }
-    } else {
-        spdlog::warn("PanelSlotMachine: unknown animation kind {}", index);
-    }
+    Trigger(ai);
     co_await WaitSeconds{AnimTime};
 }
+
+namespace {
+
+// The mark whose cell a symbol's coins leave from: an eaten mark's cell shows an empty mark
+// by now, so its coins leave from the one that ate it.
+SymbolPtr CoinOrigin(const SymbolPtr& s) {
+    if (!s || !s->IsMark()) return s;
+    auto& slot = GameSlot::Instance();
+    const bool eaten =
+        std::find(slot.Consumed.begin(), slot.Consumed.end(), s) != slot.Consumed.end();
+    if (!eaten) return s;
+    int eater = 0;
+    WishList::Instance().ForeachModify([&](Wish& w) {
+        if (w.type == WishType::Consume && w.target == s->InstID && w.state != WishState::Stopped)
+            eater = w.source;
+        return false;
+    });
+    SymbolPtr by = eater ? slot.GetSymbol(eater) : nullptr;
+    return by && by->IsMark() ? by : s;
+}
+
+}  // namespace
 
 Routine PanelSlotMachine::ProcessCollectCoin() {
     std::vector<ValueCalculator::Coin> coins;
@@ -235,15 +316,19 @@ Routine PanelSlotMachine::ProcessCollectCoin() {
                      [](const auto& a, const auto& b) { return a.coins < b.coins; });
     PanelCoin* panel = _coin ? _coin : PanelCoin::Instance;
     bool show = ShowAnimation();
+    // Fast play: every coin leaves at once, to the sound of the largest group.
+    const bool together = show && PanelOption::Accelerate();
     int soundIndex = 0;
     std::string lastClip;
     for (size_t i = 0; i < coins.size(); ++i) {
         const auto& c = coins[i];
-        auto s = GameSlot::Instance().GetSymbol(c.target);
+        auto s = CoinOrigin(GameSlot::Instance().GetSymbol(c.target));
         if (!panel) {
             GameController::Instance().TurnMoney += c.coins;
         } else if (s && s->IsMark()) {
-            Vec2 grid{_slotSize.x * (s->x + 0.5f), _slotSize.y * s->y};
+            // From the cell's middle: the label stays on its own cell, off its neighbours and
+            // the goal line above the board.
+            Vec2 grid{_slotSize.x * (s->x + 0.5f), _slotSize.y * (s->y + 0.5f)};
             panel->Collect(c.coins, Grid().LocalToWorld(grid));
         } else if (s) {
             panel->CollectFromItem(s->InstID, c.coins);
@@ -255,12 +340,13 @@ Routine PanelSlotMachine::ProcessCollectCoin() {
         int k = std::clamp(soundIndex, 0, static_cast<int>(_coinSounds.size()) - 1);
         soundIndex += 1;
         lastClip = _coinSounds[k];
-        if (show) {
+        if (show && !together) {
             if (PlaySound) PlaySound(lastClip);
             co_await WaitSeconds{CoinGroupPause};
         }
     }
-    if (!show && !lastClip.empty() && PlaySound) PlaySound(lastClip);
+    if ((!show || together) && !lastClip.empty() && PlaySound) PlaySound(lastClip);
+    if (together) co_await WaitSeconds{CoinGroupPause};
 }
 
 }  // namespace com::ostrune::fennicrest

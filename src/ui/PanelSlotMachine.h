@@ -39,6 +39,15 @@ class PanelSlotMachine : public IPanelSlotMachine {
     static constexpr double AnimTime = 1.3;
     // Pause after each group of equal coin values.
     static constexpr double CoinGroupPause = 0.4;
+    // Fast play: the wish groups of a pass play together for this long, and the coins of a
+    // spin leave together, so that a full board's spin stays short.
+    static constexpr double FastAnimTime = 0.8;
+
+    // The goal bar's fill: dark enough under the line's light text, green once the money
+    // covers the amount due.
+    static constexpr float GoalFillInset = 4;
+    static constexpr Color GoalShortColor{0.42f, 0.27f, 0.05f, 1};
+    static constexpr Color GoalMetColor{0.1f, 0.36f, 0.14f, 1};
 
     static inline PanelSlotMachine* Instance = nullptr;
 
@@ -49,11 +58,24 @@ class PanelSlotMachine : public IPanelSlotMachine {
     PanelSlotMachine& operator=(const PanelSlotMachine&) = delete;
 
     void Bind() override;
+    // The goal line: spins left, the amount due and the money's progress toward it (the money
+    // as the coin panel shows it at this moment, which counts down while a payment is made).
+    void BindGoal(double shownMoney);
     Routine ProcessSpin() override;
     Routine ProcessAnim() override;
     Routine ProcessCollectCoin() override;
     Routine PlayAnim(AnimInfo ai);
+    // Fires the group's animation on its cells.
+    void Trigger(const AnimInfo& ai);
+    // The spin button: starts a spin while the loop waits for it, hurries one in progress.
     void OnSpinClick();
+    // A press during a spin's animations plays the rest of them at `HurryScale` times the
+    // speed, to the same result and saves, until the spin is resolved (`UpdateHurry`).
+    void Hurry();
+    // Every frame: the speed goes back once the spin is resolved.
+    void UpdateHurry();
+    bool Hurrying() const { return _hurrying; }
+    static constexpr double HurryScale = 40;
     // The spin button looks pressable only while the loop waits for it (the scene tells it
     // every frame); presses at other times change nothing either way.
     void ShowSpinReady(bool ready);
@@ -83,6 +105,7 @@ class PanelSlotMachine : public IPanelSlotMachine {
     PanelItemBar* _itemBar;
     PanelCoin* _coin;
     UiNode* _lbTurn;
+    UiNode* _goalFill;
     UiNode* _lbRemove;
     UiNode* _lbReroll;
     CollectionPanel _slotGird;
@@ -99,6 +122,8 @@ class PanelSlotMachine : public IPanelSlotMachine {
     std::string _spSpinBusy;
 
     std::vector<Slot> _slots;
+    bool _hurrying = false;
+    double _scaleBeforeHurry = 1;
     std::array<std::string, 4> _animId;
     RoutineGroup _routines;
 };

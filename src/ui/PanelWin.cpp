@@ -10,6 +10,8 @@
 #include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
 #include "ui/LayoutTexts.h"
+#include "ui/PanelCoin.h"
+#include "ui/RunSummary.h"
 #include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
@@ -33,6 +35,7 @@ PanelWin::PanelWin(UiNode& root) : _root(&root) {
     PanelSettings settings(root);
     _lbTitle = &settings.Node("_lbTitle");
     _img = &settings.Node("_img");
+    _lbSummary = settings.OptionalNode("_lbSummary");
     _spWin = StringField(settings, "_spWin");
     _spLose = StringField(settings, "_spLose");
     _btClose = &settings.Node("_btClose");
@@ -62,6 +65,10 @@ void PanelWin::Popup(bool win, std::function<void(bool)> onChoose) {
     if (UiNode* title = LabelOf(_lbTitle))
         title->Text->text = StringTable::Get(win ? WinTextId : LoseTextId);
     if (_img->Image) _img->Image->sprite = win ? _spWin : _spLose;
+    if (_lbSummary && _lbSummary->Rich) {
+        const double best = PanelCoin::Instance ? PanelCoin::Instance->BestSpin() : 0;
+        _lbSummary->Rich->markup = SummaryText(SummariseRun(win, best), win);
+    }
 
     _btRevival->SetActive(false);
     _btEndless->SetActive(false);

@@ -36,6 +36,7 @@ class PanelWin : public IPanelWin {
     UiNode& RevivalButton() const { return *_btRevival; }
     UiNode& EndlessButton() const { return *_btEndless; }
     UiNode& EndlessTip() const { return *_endlessTip; }
+    UiNode* Summary() const { return _lbSummary; }
 
   private:
     void OnRevival(const std::function<void(bool)>& onChoose);
@@ -44,6 +45,7 @@ class PanelWin : public IPanelWin {
     UiNode* _root;
     UiNode* _lbTitle;
     UiNode* _img;
+    UiNode* _lbSummary;
     std::string _spWin;
     std::string _spLose;
     UiNode* _btClose;

@@ -62,6 +62,12 @@ SplashController::SplashController(UiNode& layout, PanelLogin& login,
     _btTaptap = &settings.Node("_btTaptap");
     _btApple = &settings.Node("_btApple");
     _btGuest = &settings.Node("_btGuest");
+    // Until the start routine is done the buttons are hidden and the waiting cover takes every
+    // tap: a login before the services exist went nowhere.
+    _btTaptap->SetActive(false);
+    _btApple->SetActive(false);
+    _btGuest->SetActive(false);
+    PanelWaiting::Show();
 }
 
 SplashController::~SplashController() {
@@ -86,9 +92,7 @@ Routine SplashController::ProcessStart() {
                                                         : _tablesDir);
         co_await NextFrame{};
         GameAssets::Initialzie();
-        PanelWaiting::Hide();
         co_await NextFrame{};
-        PanelWaiting::Show();
         const auto& settings = Settings::Instance();
         TapTapManager::Instance().Init(
             {settings.TapTapClientId(), settings.TapTapClientToken(), settings.TapTapServerUrl()});
@@ -99,7 +103,6 @@ Routine SplashController::ProcessStart() {
         Routine ads = AdManager::Instance().ProcessInitialize();
         co_await std::move(ads);
         AudioManager::Instance().Initialize();
-        PanelWaiting::Hide();
         _initialized = true;
     }
 

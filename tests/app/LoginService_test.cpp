@@ -85,6 +85,7 @@ class LoginServiceTest : public testing::StartScreenFixture {
     void Submit(double seconds = 10) {
         ASSERT_TRUE(app->Press(std::string(Panel) + "/frame/input/submit"));
         EXPECT_FALSE(SubmitEnabled()) << "submit waits for the request";
+        EXPECT_EQ(SubmitLabel(), StringTable::Get(174)) << "and says it is working";
         const auto deadline = std::chrono::steady_clock::now() +
                               std::chrono::milliseconds(static_cast<int>(seconds * 1000));
         while (SplashScene::Instance->Login().Requesting() &&
@@ -98,6 +99,9 @@ class LoginServiceTest : public testing::StartScreenFixture {
     bool Visible(const std::string& path) {
         UiNode* node = app->Find(std::string(Panel) + "/" + path);
         return node && node->ActiveInHierarchy();
+    }
+    std::string SubmitLabel() {
+        return app->Find(std::string(Panel) + "/frame/input/submit/text")->Text->text;
     }
     bool SubmitEnabled() {
         return app->Find(std::string(Panel) + "/frame/input/submit")->Button->interactable;
@@ -149,16 +153,33 @@ TEST_F(LoginServiceTest, AMinorIsTurnedAwayAndGetsNoAccount) {
     ExpectNoIdentityInTheLog();
 }
 
-TEST_F(LoginServiceTest, AnIdentityTheServiceRefusesMayBeTypedAgain) {
-    ServiceProcess service({"--today", "2026-05-23"});
-    UseService(service.Url());
-    OpenAndType(Name, "110101199003071234");  // wrong check character
-    Submit();
-    EXPECT_EQ(Answer(), StringTable::Get(43));
-    Close();
-    app->Step();
-    EXPECT_TRUE(Visible("frame/input")) << "back on the input page";
-    EXPECT_TRUE(SubmitEnabled());
+TEST_F(LoginServiceTest, AFormTheDeviceFindsWrongIsNeverSentAndSaysWhichField) {
+    // Nobody listens: a form that went out would end in the "no service" tip instead.
+    UseService("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/verification");
+    struct Case {
+        std::string name, idCard;
+        int tip;
+    };
+    const Case cases[] = {
+        {"", AdultId, 169},                 // no name
+        {"A", AdultId, 170},                // not a Chinese name
+        {Name, "", 171},                    // no number
+        {Name, "11010119900307", 172},      // too short
+        {Name, "110101199003071234", 173},  // wrong check character
+        {Name, "110101199002301238", 173},  // no such day
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        OpenAndType(c.name, c.idCard);
+        ASSERT_TRUE(app->Press(std::string(Panel) + "/frame/input/submit"));
+        EXPECT_FALSE(SplashScene::Instance->Login().Requesting()) << "nothing was sent";
+        EXPECT_TRUE(SubmitEnabled());
+        EXPECT_EQ(SubmitLabel(), StringTable::Get(129));
+        EXPECT_TRUE(Visible("frame/input"));
+        ASSERT_NE(PanelMessage::Instance, nullptr);
+        EXPECT_TRUE(PanelMessage::Instance->TipImage().ActiveInHierarchy());
+        EXPECT_EQ(PanelMessage::Instance->TipLabel().Text->text, StringTable::Get(c.tip));
+    }
     EXPECT_FALSE(PanelLogin::CheckLogin());
 }
 

@@ -113,7 +113,10 @@ TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
     SDL_Surface* rgba = Frame(options, 2);
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->w, 400);
-    EXPECT_EQ(Pixel(rgba, 5, 320), (std::array<int, 3>{0, 0, 0})) << "the bar beside the screen";
+    EXPECT_EQ(Pixel(rgba, 5, 320), (std::array<int, 3>{255, 0, 0}))
+        << "the bar beside the screen takes the scene's plain ground, at full height";
+    EXPECT_EQ(Pixel(rgba, 5, 2), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(Pixel(rgba, 5, 637), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(Pixel(rgba, 60, 100), (std::array<int, 3>{255, 0, 0})) << "the scene's red fill";
     SDL_FreeSurface(rgba);
 }

@@ -15,7 +15,7 @@ constexpr const char* Turn = "PanelSlotMachine/status/turn";
 // Test tables: task 103 repeats itself (`end` 2), 101 does not.
 class EndlessSignTest : public PanelFixture {
   protected:
-    EndlessSignTest() { tables.String(EndlessTurnTextId, "无尽模式·第{0}次"); }
+    EndlessSignTest() { tables.String(EndlessGoalTextId, "无尽 · 还剩{0}次 · 需支付{1}"); }
     void SetUp() override {
         SpinScenario::Setup setup;
         setup.task = 101;
@@ -35,18 +35,23 @@ class EndlessSignTest : public PanelFixture {
     }
 };
 
-TEST_F(EndlessSignTest, TheTurnBadgeSaysEndlessInItsOwnColour) {
+TEST_F(EndlessSignTest, TheGoalLineSaysEndlessInItsOwnColour) {
     struct Case {
         int task;
         int traceEndless;
         bool endless;
+        const char* line;
     };
-    const Case cases[] = {{101, 0, false}, {103, 0, true}, {101, 1, true}, {103, 1, true}};
+    // Task 101: 3 spins, goal 5; task 103: 3 spins, goal 20. One spin is done.
+    const Case cases[] = {{101, 0, false, "还剩2次 · 需支付5"},
+                          {103, 0, true, "无尽 · 还剩2次 · 需支付20"},
+                          {101, 1, true, "无尽 · 还剩2次 · 需支付5"},
+                          {103, 1, true, "无尽 · 还剩2次 · 需支付20"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "task " << c.task << " trace " << c.traceEndless);
         Show(c.task, c.traceEndless);
         EXPECT_EQ(InEndlessPlay(), c.endless);
-        EXPECT_EQ(Label().text, c.endless ? "无尽模式·第2次" : "第2次旋转");
+        EXPECT_EQ(Label().text, c.line);
         EXPECT_EQ(Label().color, FieldColor(c.endless ? "_endlessColor" : "_normalColor"));
     }
     EXPECT_NE(FieldColor("_endlessColor"), FieldColor("_normalColor")) << "a distinct colour";

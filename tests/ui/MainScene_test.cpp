@@ -20,6 +20,7 @@
 #include "support/ScratchDir.h"
 #include "support/StepUntil.h"
 #include "ui/Autoplay.h"
+#include "ui/EndlessSign.h"
 #include "ui/MainScene.h"
 #include "ui/PanelCoin.h"
 #include "ui/PanelMessage.h"
@@ -141,8 +142,10 @@ TEST_F(MainSceneTest, AStartedGameResumesTheStoredRunAtTheSameStep) {
     EXPECT_EQ(Controller().Turn, turn);
     EXPECT_EQ(Controller().Step, step);
     EXPECT_DOUBLE_EQ(Controller().Money, money);
+    const auto* row = Controller().GetCurrentTask();
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(app->Find("MainScene/PanelSlotMachine/PanelSlotMachine/status/turn")->Text->text,
-              "第" + std::to_string(turn + 1) + "次旋转");
+              StringTable::Format(GoalTextId, row->spins - turn, row->goal));
     SpinOnce();
 }
 

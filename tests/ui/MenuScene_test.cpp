@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "data/StringTable.h"
 #include "ui/MenuFixture.h"
+#include "ui/PanelMenu.h"
 #include "ui/PanelMessage.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -53,6 +55,20 @@ TEST_F(MenuSceneTest, AResetWhileASpinResolvesLeavesTheLoopOnTheNewRecord) {
     EXPECT_EQ(Controller().Turn, 1);
     EXPECT_FALSE(ArchiveManager::Archive().playing);
     EXPECT_EQ(ArchiveManager::Archive().unlockLevels, std::vector<int>{1});
+}
+
+TEST_F(MenuSceneTest, TheLogoutQuestionSaysWhatItDeletesAndNoKeepsIt) {
+    StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
+    Launch();
+    ASSERT_TRUE(Press(std::string(Menu) + "title/option"));
+    ASSERT_TRUE(Press(std::string(MenuPopups) + "PanelOption/frame/account"));
+    ASSERT_TRUE(Press(std::string(MenuPopups) + "PanelAccount/frame/logout"));
+    ASSERT_TRUE(Visible(std::string(MenuPopups) + "PanelMessage/box"));
+    const std::string question = Text(std::string(MenuPopups) + "PanelMessage/box/content/text");
+    for (const char* named : {"进度", "关卡", "图鉴"})
+        EXPECT_NE(question.find(named), std::string::npos) << named;
+    ASSERT_TRUE(Press(std::string(MenuPopups) + "PanelMessage/box/content/no"));
+    EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
 }
 
 TEST_F(MenuSceneTest, ChoosingALevelStartsANewRunOfIt) {
@@ -105,7 +121,22 @@ TEST_F(MenuSceneTest, ANewRunAbandonsTheStoredOneFirst) {
     trace.levelTime = 500;
     trace.turn = 7;
 
-    StartLevelOnPage(0);
+    // The stored run is replaced only once the player says so.
+    ASSERT_TRUE(Press(std::string(Menu) + "title/buttons/start"));
+    ASSERT_TRUE(PressNode(PageNode(0, "bt")));
+    Settle();
+    ASSERT_EQ(SceneName(), MenuScene::SceneName) << "asked first";
+    ASSERT_TRUE(Visible(std::string(MenuPopups) + "PanelMessage/box"));
+    EXPECT_EQ(Text(std::string(MenuPopups) + "PanelMessage/box/content/text"),
+              StringTable::Get(PanelMenu::ReplaceRunTextId));
+    ASSERT_TRUE(Press(std::string(MenuPopups) + "PanelMessage/box/content/no"));
+    Settle();
+    EXPECT_TRUE(ArchiveManager::Archive().playing) << "no keeps the stored run";
+    EXPECT_TRUE(analytics.events.empty());
+    ASSERT_TRUE(PressNode(PageNode(0, "bt")));
+    ASSERT_TRUE(Press(std::string(MenuPopups) + "PanelMessage/box/content/yes"));
+    Settle();
+    ASSERT_EQ(SceneName(), MainScene::SceneName);
     ASSERT_GE(analytics.events.size(), 2u);
     EXPECT_EQ(analytics.events[0], "levelEnd:exit");
     EXPECT_EQ(analytics.events[1], "choose:1");

@@ -88,6 +88,33 @@ TEST_F(PanelChooseTest, TheOfferShowsOneCardPerOptionAndEndsWithThePick) {
     EXPECT_EQ(choose->Request(), nullptr);
 }
 
+TEST_F(PanelChooseTest, TheOfferStepsAsideForTheBoardAndThePackageAndComesBackTheSame) {
+    Open();
+    request = Marks({1001, 1003, 1004});
+    auto handle = Show();
+    UiNode& cell = *SlotMachine().Slots().front().transf;
+    UiNode& package = *Screen().Find("PanelCoin/bottom/package");
+    EXPECT_FALSE(IsUncovered(Screen(), package)) << "the offer covers the bar";
+
+    ASSERT_TRUE(Press("PanelChoose/peek"));
+    EXPECT_FALSE(Visible("PanelChoose/bkg"));
+    EXPECT_TRUE(IsUncovered(Screen(), package)) << "the package can be opened";
+    EXPECT_TRUE(IsUncovered(Screen(), cell)) << "and the board looked at";
+    EXPECT_TRUE(Visible("PanelChoose/back"));
+    Frames();
+    EXPECT_FALSE(handle.Done()) << "the offer waits";
+
+    ASSERT_TRUE(Press("PanelChoose/back"));
+    EXPECT_TRUE(Visible("PanelChoose/bkg"));
+    EXPECT_FALSE(Visible("PanelChoose/back"));
+    EXPECT_FALSE(IsUncovered(Screen(), package));
+    EXPECT_EQ(choose->Card(1)->Find("icon")->Image->sprite, "1003") << "the same options";
+    ASSERT_TRUE(PressNode(*choose->Card(1)->Find("bt1")));
+    Frames();
+    EXPECT_TRUE(handle.Done());
+    EXPECT_EQ(request.result, 1003);
+}
+
 TEST_F(PanelChooseTest, SkippingEndsWithNoResult) {
     Open();
     request = Marks({1001, 1003});

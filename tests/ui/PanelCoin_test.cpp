@@ -96,6 +96,30 @@ TEST_F(PanelCoinTest, WithoutAnimationsNoLabelFliesButTheGatheringStillTakesItsT
     EXPECT_DOUBLE_EQ(Controller().Money, 4);
 }
 
+TEST_F(PanelCoinTest, APaymentCountsTheMoneyDownAndDropsTheAmountOutOfTheBar) {
+    // Money 41 after paying 30: the label starts from 71 and the goal bar follows it down.
+    Controller().Money = 41;
+    UiNode& paid = *Screen().Find("PanelCoin/top/money/paid");
+    UiNode& fill = *Screen().Find("PanelSlotMachine/status/goal/fill");
+    RoutineHandle pay = Scheduler::Instance().Start(Coin().ProcessPay(30), "pay");
+    Scheduler::Instance().Advance(Frame);
+    EXPECT_TRUE(paid.ActiveInHierarchy());
+    EXPECT_EQ(paid.Find("text")->Text->text, "-30");
+    const int early = std::stoi(MoneyLabel());
+    EXPECT_GT(early, 60) << "the count starts from the money before the payment";
+    Advance(PanelCoin::PayTime / 2);
+    const int middle = std::stoi(MoneyLabel());
+    EXPECT_LT(middle, early);
+    EXPECT_GT(middle, 41);
+    EXPECT_LT(paid.Position.y, Screen().Find("PanelCoin/top/money/amount")->Position.y)
+        << "the amount leaves the counter";
+    while (!pay.Done()) Scheduler::Instance().Advance(Frame);
+    EXPECT_EQ(MoneyLabel(), " 41 ");
+    EXPECT_FALSE(paid.ActiveInHierarchy());
+    EXPECT_DOUBLE_EQ(Controller().Money, 41) << "the money itself was never touched";
+    EXPECT_GT(fill.Size.x, 0);
+}
+
 TEST_F(PanelCoinTest, ItemPaymentsFlyFromTheItemBar) {
     // A symbol that pays names itself by instance id; an unknown one starts at the anchor.
     Coin().CollectFromItem(9999, 6);

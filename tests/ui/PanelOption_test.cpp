@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "services/Settings.h"
 #include "ui/MenuFixture.h"
+#include "ui/PanelChoose.h"
 #include "ui/PanelDebug.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelTutorial.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -121,6 +128,30 @@ TEST_F(PanelOptionTest, EscapeDuringPlayClosesTheOptions) {
     EXPECT_EQ(SceneName(), MainScene::SceneName);
 }
 
+TEST_F(PanelOptionTest, BackOnThePlayScreenOpensTheOptionsButNeverPassesAnOffer) {
+    Preferences::Instance().SetInt(PanelTutorial::PreferenceKey, 1);
+    Launch();
+    StartLevelOnPage(0);
+    popups = MainPopups;
+    ASSERT_TRUE(WaitForSpin());
+    app->PressEscape();
+    EXPECT_TRUE(Visible(popups + "PanelOption")) << "the bare play screen: the options";
+    app->PressEscape();
+    EXPECT_FALSE(Visible(popups + "PanelOption"));
+
+    Controller().Spin();
+    ASSERT_TRUE(StepUntil([] { return PanelChoose::Instance->WaitingForChoice(); }));
+    const int turn = Controller().Turn;
+    for (int i = 0; i < 3; ++i) {
+        app->PressEscape();
+        app->Step(5);
+    }
+    EXPECT_TRUE(PanelChoose::Instance->WaitingForChoice()) << "the offer still waits";
+    EXPECT_FALSE(Visible(popups + "PanelOption")) << "nothing opens over the offer";
+    EXPECT_EQ(Controller().Turn, turn);
+    EXPECT_EQ(SceneName(), MainScene::SceneName);
+}
+
 TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
     StoreArchive([](auto& ar) { ar.unlockLevels = {1, 2}; });
     Launch();
@@ -152,8 +183,27 @@ TEST_F(PanelOptionTest, ConfirmInTheMenuAsksBeforeResettingTheSave) {
     EXPECT_FALSE(Visible(popups + "PanelOption"));
 }
 
+TEST_F(PanelOptionTest, TheHiddenDebugAccessStaysShutUnlessTheDataFolderTurnsItOn) {
+    std::ifstream bundled(Settings::DefaultsFile());
+    const auto defaults = nlohmann::json::parse(bundled);
+    ASSERT_TRUE(defaults.contains("debugPanel"));
+    EXPECT_EQ(defaults["debugPanel"], false) << "a shipped game has no developer panel";
+    std::ofstream(dir / "settings.json") << R"({"debugPanel": true})";
+    Launch();
+    Settings::Instance().Reload();
+    EXPECT_TRUE(Settings::Instance().DebugPanel()) << "the data folder's settings turn it on";
+    Settings::Instance().Set("debugPanel", false);
+    OpenFromMenu();
+    for (int i = 0; i <= PanelOption::Instance->DebugThreshold() + 2; ++i)
+        ASSERT_TRUE(Press(At("title")));
+    EXPECT_FALSE(PanelDebug::Instance->Root().Active());
+    fs::remove(dir / "settings.json");
+    Settings::Instance().Reload();
+}
+
 TEST_F(PanelOptionTest, TheHiddenDebugAccessCountsFromEachOpening) {
     Launch();
+    Settings::Instance().Set("debugPanel", true);
     OpenFromMenu();
     const int threshold = PanelOption::Instance->DebugThreshold();
     ASSERT_GT(threshold, 1);
@@ -168,6 +218,7 @@ TEST_F(PanelOptionTest, TheHiddenDebugAccessCountsFromEachOpening) {
     EXPECT_FALSE(PanelDebug::Instance->Root().Active());
     ASSERT_TRUE(Press(At("title")));
     EXPECT_TRUE(PanelDebug::Instance->Root().Active());
+    Settings::Instance().Reload();
 }
 
 TEST_F(PanelOptionTest, AccountAndPolicyOpenTheirPopups) {

@@ -40,6 +40,41 @@ class PanelSlotMachineTest : public PanelFixture {
     Vec2 Rest(const Symbol& s) const { return {CellSize * s.x, CellSize * s.y}; }
 };
 
+TEST_F(PanelSlotMachineTest, TheGoalLineCountsTheSpinsLeftAndFillsTowardTheAmountDue) {
+    // Task 101: 3 spins, goal 5. A spin whose marks are placed counts as spent; after the last
+    // spin the line says none is left (it used to count on to a fourth spin).
+    BeginSix();
+    struct Case {
+        int turn;
+        int step;
+        double money;
+        const char* line;
+        float share;
+        bool met;
+    };
+    const Case cases[] = {
+        {0, GameController::WaitSpin, 0, "还剩3次 · 需支付5", 0, false},
+        {0, GameController::Placed, 2, "还剩2次 · 需支付5", 0.4f, false},
+        {2, GameController::SpinDone, 4, "还剩1次 · 需支付5", 0.8f, false},
+        {3, GameController::LastSpinDone, 9, "还剩0次 · 需支付5", 1, true},
+        {3, GameController::TaskDeal, -3, "还剩0次 · 需支付5", 0, false},
+    };
+    UiNode& fill = *Screen().Find("PanelSlotMachine/status/goal/fill");
+    const float track = fill.Parent()->RectSize().x - 2 * PanelSlotMachine::GoalFillInset;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "turn " << c.turn << " step " << c.step);
+        Controller().Turn = c.turn;
+        Controller().Step = c.step;
+        Controller().Money = c.money;
+        Coin().Bind();
+        EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, c.line);
+        EXPECT_NEAR(fill.Size.x, c.share * track, 0.01);
+        EXPECT_EQ(fill.Active(), c.share > 0);
+        EXPECT_EQ(fill.Image->color,
+                  c.met ? PanelSlotMachine::GoalMetColor : PanelSlotMachine::GoalShortColor);
+    }
+}
+
 TEST_F(PanelSlotMachineTest, BindDrawsEveryCellWithItsWrapCopyAndTheCounters) {
     BeginSix();
     Controller().Turn = 2;
@@ -58,7 +93,7 @@ TEST_F(PanelSlotMachineTest, BindDrawsEveryCellWithItsWrapCopyAndTheCounters) {
         EXPECT_EQ(slot.extra->Find("icon")->Image->sprite, std::to_string(s.DataID));
         EXPECT_EQ(slot.transf->Button->HandlerCount(), 1u);
     }
-    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, "第3次旋转");
+    EXPECT_EQ(Screen().Find("PanelSlotMachine/status/turn")->Text->text, "还剩1次 · 需支付5");
     EXPECT_EQ(Screen().Find("PanelSlotMachine/status/remove/count")->Text->text, "2");
     EXPECT_EQ(Screen().Find("PanelSlotMachine/status/reroll/count")->Text->text, "5");
 
@@ -255,6 +290,34 @@ TEST_F(PanelSlotMachineTest, ItemCoinsStartFromTheItemsSlot) {
     EXPECT_NEAR(label->Position.x, from.x, 1e-2);
     EXPECT_NEAR(label->Position.y, from.y + 10, 1e-2);
     EXPECT_EQ(label->Find("text")->Text->text, "3");
+}
+
+TEST_F(PanelSlotMachineTest, CoinsLeaveTheMiddleOfTheirCellAndAnEatenMarksLeaveItsEater) {
+    BeginSix();
+    // Mark 1 was eaten by mark 0 this spin: its cell shows an empty mark now.
+    const SymbolPtr eater = Mark(0), eaten = Mark(1), plain = Mark(3);
+    GameSlot::Instance().Consumed.push_back(eaten);
+    auto consume = std::make_unique<Wish>(WishType::Consume, eater->InstID, eaten->InstID);
+    WishList::Instance().Add(std::move(consume));
+    struct Case {
+        SymbolPtr paid, from;
+    };
+    for (const auto& c : {Case{plain, plain}, Case{eaten, eater}}) {
+        SCOPED_TRACE(c.paid->InstID);
+        ValueCalculator::Instance().Coins = {{c.paid->InstID, 4, 1.0, 4}};
+        auto handle = Scheduler::Instance().Start(SlotMachine().ProcessCollectCoin(), "collect");
+        UiNode* dest = Screen().Find("PanelCoin/turn/dest");
+        UiNode* label = nullptr;
+        for (const auto& ch : dest->Children())
+            if (ch->Active()) label = ch.get();
+        ASSERT_NE(label, nullptr);
+        const Vec2 middle = dest->WorldToLocal(SlotMachine().Grid().LocalToWorld(
+            {CellSize * (c.from->x + 0.5f), CellSize * (c.from->y + 0.5f)}));
+        EXPECT_NEAR(label->Position.x, middle.x, 1e-2);
+        EXPECT_NEAR(label->Position.y, middle.y, 10 + 1e-2) << "at most its hop above";
+        while (!handle.Done()) Scheduler::Instance().Advance(Frame);
+        Advance(2);
+    }
 }
 
 TEST_F(PanelSlotMachineTest, SpinButtonReleasesOnlyAWaitingLoop) {

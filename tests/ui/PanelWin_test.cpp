@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "save/ArchiveManager.h"
 #include "ui/PanelWin.h"
 #include "ui/PopupFixture.h"
 
@@ -19,6 +20,13 @@ constexpr const char* Tip = "PanelWin/frame/endlessTip";
 // Test tables: task 101, final 102, endless 103; a revived run restarts with 10 coins.
 class PanelWinTest : public PopupFixture {
   protected:
+    PanelWinTest() {
+        tables.String(162, "due {0} earned {1}")
+            .String(163, "tasks {0}/{1}")
+            .String(164, "spins {0} best {1} owned {2}")
+            .String(165, "opens {0}")
+            .String(166, "left {0}");
+    }
     void Open(int task, int revivals) {
         Begin(OneMark(task), false);
         InitAudio();
@@ -54,6 +62,31 @@ TEST_F(PanelWinTest, AWinOffersEndlessPlayOrTheWayOut) {
     Popup(true);
     ASSERT_TRUE(Press(Close));
     EXPECT_EQ(answers, std::vector<bool>{false}) << "the earlier endless handler is gone";
+}
+
+TEST_F(PanelWinTest, ALossShowsWhatWasDueAgainstWhatWasEarnedAndTheRunInFigures) {
+    // Task 101 (3 spins, goal 5) of a level whose final task is 102; the money is 3 - 5.
+    Open(101, 1);
+    Controller().Turn = 3;
+    Controller().Money = -2;
+    Popup(false);
+    ASSERT_NE(panel->Summary(), nullptr);
+    EXPECT_EQ(panel->Summary()->Rich->markup, "due 5 earned 3\ntasks 0/2\nspins 3 best 0 owned 1");
+}
+
+TEST_F(PanelWinTest, AWinSaysTheMoneyLeftAndWhichLevelItOpens) {
+    tables.Level(2, "").Task(201, 2, 1, 3, 10, 0, 0, 0, "1,1,1");
+    Open(102, 1);
+    Controller().Turn = 1;
+    Controller().Money = 12;
+    Popup(true);
+    EXPECT_EQ(panel->Summary()->Rich->markup,
+              "left 12\nopens level2\ntasks 2/2\nspins 4 best 0 owned 1");
+
+    // A level that is open already is not announced again.
+    ArchiveManager::Archive().unlockLevels.push_back(2);
+    Popup(true);
+    EXPECT_EQ(panel->Summary()->Rich->markup, "left 12\ntasks 2/2\nspins 4 best 0 owned 1");
 }
 
 TEST_F(PanelWinTest, TheResultSoundLowersTheMusic) {

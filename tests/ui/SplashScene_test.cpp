@@ -21,6 +21,7 @@
 #include "ui/GameInitializer.h"
 #include "ui/MainScene.h"
 #include "ui/PanelLogin.h"
+#include "ui/PanelWaiting.h"
 #include "ui/SplashScene.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -81,7 +82,7 @@ TEST_F(SplashSceneTest, AStoredGuestGoesToTheMenuWithoutAButtonOrATapTapCheck) {
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(sdk->currentUserAsks, currentUserChecks) << "no TapTap check after a guest login";
     // 0x01234567 is 19088743: the name shows its last four digits.
-    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(163, std::string("8743")));
+    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(183, std::string("8743")));
     EXPECT_NE(PanelLogin::LoginNickName, "8743") << "the string is in the table";
     EXPECT_EQ(PanelLogin::LoginType, ProfileType::Guest);
 }
@@ -106,6 +107,32 @@ TEST_F(SplashSceneTest, WithoutTheTapTapKitOnlyTheGuestButtonShows) {
     EXPECT_EQ(Current(), "splash");
     EXPECT_TRUE(Visible(Guest));
     EXPECT_FALSE(Visible(TapTap));
+}
+
+TEST_F(SplashSceneTest, TapsDuringTheFirstStartUpMeetTheWaitingCoverNotTheButtons) {
+    // The layout's guest button, where a player taps on a first start.
+    sdk->currentUser.reset();
+    Open();
+    UiNode* guest = app->Find(Guest);
+    ASSERT_NE(guest, nullptr);
+    ASSERT_NE(PanelWaiting::Instance, nullptr);
+    const auto rect = guest->WorldRect();
+    const Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
+    int frames = 0;
+    for (; frames < 60 && !Visible(Guest); ++frames) {
+        EXPECT_TRUE(PanelWaiting::Instance->Showing()) << "frame " << frames;
+        app->Tap(centre);
+        app->Step();
+        ASSERT_NE(PanelLogin::Instance, nullptr);
+        EXPECT_FALSE(PanelLogin::Instance->Root().ActiveInHierarchy()) << "frame " << frames;
+    }
+    ASSERT_TRUE(Visible(Guest)) << "the buttons come once the start is done";
+    EXPECT_TRUE(GameInitializer::Ready());
+    EXPECT_FALSE(PanelWaiting::Instance->Showing());
+    EXPECT_GE(frames, 3) << "the start takes several frames";
+    app->Tap(centre);
+    app->Step();
+    EXPECT_TRUE(PanelLogin::Instance->Root().ActiveInHierarchy()) << "now the tap is taken";
 }
 
 TEST_F(SplashSceneTest, ARememberedTapTapUserWithoutNicknameShowsTheDefaultName) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TextFocus.h"
+#include "engine/WindowFit.h"
 #include "engine/sdl/SdlAtlases.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFonts.h"
@@ -95,6 +97,22 @@ struct Window {
         return v.ToLogical(x * v.outputW, y * v.outputH);
     }
 };
+
+// The colour the scene's screen is filled with: the plain colour of the root or of the layout
+// under it (black when it draws a picture or nothing).
+Color GroundOf(const UiNode& root) {
+    const UiNode* node = &root;
+    for (int depth = 0; node && depth < 2; ++depth) {
+        if (node->Image && node->Image->sprite.empty() && node->Image->color.a > 0.99f)
+            return node->Image->color;
+        node = node->Children().empty() ? nullptr : node->Children().front().get();
+    }
+    return Color{0, 0, 0, 1};
+}
+
+Uint8 ToByte(float c) {
+    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
 
 bool SaveFrame(SDL_Renderer* renderer, const Viewport& v, const std::filesystem::path& file) {
     SDL_Surface* surface =
@@ -197,7 +215,9 @@ bool PollEvents(Window& w, SDL_FingerID& finger, bool& fingerDown) {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(w.window);
                 if (e.key.keysym.sym == SDLK_SPACE) input.Queue({Input::EventKind::Space, {}});
-                if (e.key.keysym.sym == SDLK_ESCAPE) input.Queue({Input::EventKind::Escape, {}});
+                // The phone's back key is Escape.
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    input.Queue({Input::EventKind::Escape, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -322,7 +342,11 @@ class FrameRunner {
         const bool capturing = !_options.captureDir.empty();
         const bool draw = capturing || _w.damaged || print != _w.shown;
         if (draw) {
-            SDL_SetRenderDrawColor(_w.renderer, 0, 0, 0, 255);
+            // The sides of a wider window and the ends of a taller one take the scene's ground,
+            // at the window's full size; the controls stay on the 9:16 screen.
+            const Color ground = scene ? GroundOf(scene->Root()) : Color{0, 0, 0, 1};
+            SDL_SetRenderDrawColor(_w.renderer, ToByte(ground.r), ToByte(ground.g),
+                                   ToByte(ground.b), 255);
             SDL_RenderClear(_w.renderer);
             SDL_SetRenderDrawColor(_w.renderer, 24, 22, 30, 255);
             const SDL_FRect screen{viewport.offsetX, viewport.offsetY,
@@ -398,9 +422,18 @@ class FrameRunner {
 bool OpenWindow(const AppOptions& options, Window& w) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w.window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.windowWidth, options.windowHeight, flags);
+    // Never larger than the display can show: a taller window would hide its bottom controls.
+    SDL_Rect usable{};
+    WindowSize size{options.windowWidth, options.windowHeight};
+    if (!options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize fitted = FitWindowToArea(size, {usable.w, usable.h});
+        if (fitted.w != size.w || fitted.h != size.h)
+            spdlog::info("Window {}x{} shrunk to {}x{} to fit the display", size.w, size.h,
+                         fitted.w, fitted.h);
+        size = fitted;
+    }
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!w.window) {
         spdlog::error("No window: {}", SDL_GetError());
         return false;
