@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ToolPaths.h"
+
 namespace com::ostrune::fennicrest {
 
 using namespace std::chrono_literals;
@@ -22,7 +24,7 @@ class ServiceProcess {
   public:
     explicit ServiceProcess(std::vector<std::string> args, int port = 0) {
         // Everything the child needs is built before the fork: only exec follows it.
-        std::vector<std::string> all = {FENNICREST_VERIFY_PATH, "--port", std::to_string(port)};
+        std::vector<std::string> all = {testing::VerifyPath(), "--port", std::to_string(port)};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
