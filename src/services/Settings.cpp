@@ -6,8 +6,8 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/App.h"
 #include "engine/Assets.h"
+#include "engine/HostPlatform.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -68,7 +68,7 @@ std::filesystem::path Settings::DefaultsFile() {
 }
 
 std::filesystem::path Settings::OverrideFile() {
-    return App::DataFolder() / "settings.json";
+    return HostPlatform::DataFolder() / "settings.json";
 }
 
 void Settings::Load(const std::filesystem::path& defaults, const std::filesystem::path& overrides) {

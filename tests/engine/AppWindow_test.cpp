@@ -8,6 +8,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "support/ScratchDir.h"
@@ -39,7 +40,7 @@ class AppWindow : public ::testing::Test {
     }
     void TearDown() override {
         Preferences::Instance().DetachFile();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         enginetest::ResetEngine();
         std::filesystem::remove_all(_dir);
     }
@@ -88,7 +89,7 @@ TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
     if (app.Run(options) != 0) GTEST_SKIP() << "no video driver here";
 
     EXPECT_EQ(app.Stats().frames, 2) << "the first frame is not counted";
-    EXPECT_EQ(App::DataFolder(), _dir / "data");
+    EXPECT_EQ(HostPlatform::DataFolder(), _dir / "data");
     for (const char* name : {"frame_000000.png", "frame_000001.png", "frame_000002.png"}) {
         EXPECT_TRUE(std::filesystem::exists(options.captureDir / name)) << name;
     }
