@@ -49,7 +49,10 @@ class SdlTextCache {
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
-            return std::tie(a.size, a.bold, a.text) < std::tie(b.size, b.bold, b.text);
+            // Both texts as views: clang finds no ordering between tuples holding a string
+            // and a string_view.
+            const std::string_view at = a.text, bt = b.text;
+            return std::tie(a.size, a.bold, at) < std::tie(b.size, b.bold, bt);
         }
     };
     struct Entry {
