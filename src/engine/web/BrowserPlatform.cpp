@@ -1,9 +1,8 @@
 #include "engine/web/BrowserPlatform.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-EM_JS(void, fennicrest_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank"); });
+#include <SDL.h>
+#include <spdlog/spdlog.h>
 #endif
 
 namespace com::ostrune::fennicrest {
@@ -25,7 +24,8 @@ bool BrowserPlatform::IsTablet() {
 
 void BrowserPlatform::OpenUrl(const std::string& url) {
 #ifdef __EMSCRIPTEN__
-    fennicrest_open_url(url.c_str());
+    // SDL's browser port opens it in a new tab.
+    if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("Could not open {}: {}", url, SDL_GetError());
 #else
     (void)url;
 #endif
