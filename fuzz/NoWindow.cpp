@@ -1,17 +1,25 @@
-// The window's application facts, for the fuzz build, which leaves the SDL backend out: the
-// loaders under test never open a window, but the services they link ask for these.
-#include "engine/App.h"
+// The fuzz build's platform: the data folder is the temporary one, so a loader under test never
+// touches the player's.
+#include "engine/HostPlatform.h"
+#include "engine/headless/HeadlessPlatform.h"
 
 namespace com::ostrune::fennicrest {
+namespace {
 
-std::filesystem::path App::DataFolder() {
-    return std::filesystem::temp_directory_path();
-}
-std::string App::VersionText() {
-    return "fuzz";
-}
-bool App::IsTablet() {
-    return false;
-}
+class FuzzPlatform : public HeadlessPlatform {
+  public:
+    std::filesystem::path DefaultDataFolder() override {
+        return std::filesystem::temp_directory_path();
+    }
+    std::string VersionText() override { return "fuzz"; }
+};
 
+// Installed before any target's first input: this object is linked into every target.
+const bool installed = [] {
+    static FuzzPlatform platform;
+    HostPlatform::Install(&platform);
+    return true;
+}();
+
+}  // namespace
 }  // namespace com::ostrune::fennicrest

@@ -1,6 +1,6 @@
-// One table file as the loader reads it (FUZZ_TABLE names it). The task and level tables are
-// also checked against the shipped other one, which is loaded once: parsing it again for every
-// input reached nothing new and took most of the time.
+// One table file as the loader reads it (FuzzTable names it, one small source per target). The task
+// and level tables are also checked against the shipped other one, which is loaded once: parsing it
+// again for every input reached nothing new and took most of the time.
 #include <map>
 #include <string>
 
@@ -13,8 +13,10 @@
 
 using namespace com::ostrune::fennicrest;
 
+extern const char FuzzTable[];
+
 namespace {
-const std::string Table = FUZZ_TABLE;
+const std::string Table = FuzzTable;
 
 // The shipped table the fuzzed one is checked against, or an empty set.
 const GameTables& Partner() {

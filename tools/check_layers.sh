@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
-# Checks that every include in src/ points down the layers:
-#   app -> ui -> core (with symbols) -> save / services -> engine / data
+# Checks that every include in src/ points down the layers of cmake/layers.txt:
+#   app -> ui -> core (with symbols) -> save / services / data -> engine
 # Prints each include that points the wrong way and exits 1 if there is one.
 #   tools/check_layers.sh [SOURCE_ROOT]     (default: the repository's src/)
 set -euo pipefail
+table="$(cd "$(dirname "$0")/.." && pwd)/cmake/layers.txt"
 cd "${1:-$(dirname "$0")/../src}"
 
-# The folders each layer may include, besides its own.
-declare -A allowed=(
-    [app]="ui core symbols save services data engine"
-    [ui]="core symbols save services data engine"
-    [core]="symbols save services data engine"
-    [symbols]="core save services data engine"
-    [save]="data engine"
-    [services]="data engine"
-    [data]="engine"
-    [engine]=""
-)
+# The folders each layer may include, besides its own (cmake/layers.txt, which the build's
+# include folders follow too).
+declare -A allowed=()
+while IFS=: read -r layer below; do
+    [[ -z "$layer" || "$layer" == \#* ]] && continue
+    allowed[$layer]="$(echo $below)"
+done <"$table"
 
 status=0
 for layer in "${!allowed[@]}"; do

@@ -14,6 +14,7 @@
 #include "data/TableLoadError.h"
 #include "data/TaskTable.h"
 #include "data/WeightTable.h"
+#include "engine/Assets.h"
 #include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
@@ -56,7 +57,7 @@ void GameTables::Initialzie() {
 }
 
 std::filesystem::path GameTables::DefaultTablesDir() {
-    return std::filesystem::path(FENNICREST_ASSETS_DIR) / "Tables";
+    return AssetsDir() / "Tables";
 }
 
 void GameTables::LoadFromDirectory(const std::filesystem::path& dir) {

@@ -44,6 +44,7 @@ struct AppStats {
 };
 
 // The main loop with a window: SDL_Renderer at 720x1280 logical, letterboxed, sharp on high-DPI.
+// What the process knows of its machine (data folder, device, version) is HostPlatform's.
 class App {
   public:
     // Returns the process exit code. Loads options.firstScene before the first frame.
@@ -55,13 +56,6 @@ class App {
     static void SetEscapeHandler(std::function<void()> handler);
     // Ends the main loop after the current frame.
     static void Quit();
-    // The persistent data folder (archive, preferences), with the options' override.
-    static std::filesystem::path DataFolder();
-    static void SetDataFolder(const std::filesystem::path& folder);
-    static std::string VersionText();
-    static bool IsTablet();
-    static std::string DeviceIdentifier();
-    static void OpenUrl(const std::string& url);
     // The font the window would use for `options` (the setting, or the first CJK font found).
     static std::filesystem::path ResolveFontPath(const AppOptions& options, int* faceIndex);
 

@@ -37,8 +37,9 @@ concept WaitObject = requires(T& object) {
 
 // A cooperative routine: the return type of every Process... coroutine.
 // Lazy: nothing runs until it is started on a Scheduler or co_awaited by a running routine.
-// A Routine owns its coroutine frame; destroying one that never ran frees the frame.
-class Routine {
+// A Routine owns its coroutine frame; destroying one that never ran frees the frame, so a
+// routine called without co_await or a scheduler never runs: the compiler says so.
+class [[nodiscard]] Routine {
   public:
     class promise_type;
     using Handle = std::coroutine_handle<promise_type>;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/JsonLimits.h"
+#include "engine/HostPlatform.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -72,7 +72,7 @@ std::filesystem::path Settings::DefaultsFile() {
 }
 
 std::filesystem::path Settings::OverrideFile() {
-    return App::DataFolder() / "settings.json";
+    return HostPlatform::DataFolder() / "settings.json";
 }
 
 void Settings::Load(const std::filesystem::path& defaults, const std::filesystem::path& overrides) {

@@ -24,7 +24,7 @@ class Settings {
     // Loads from DefaultsFile() and OverrideFile() on first use.
     static Settings& Instance();
     static std::filesystem::path DefaultsFile();  // assets/settings.json
-    static std::filesystem::path OverrideFile();  // settings.json in App::DataFolder()
+    static std::filesystem::path OverrideFile();  // settings.json in HostPlatform::DataFolder()
 
     // Replaces every value: the defaults, then each override key whose type fits.
     void Load(const std::filesystem::path& defaults, const std::filesystem::path& overrides);

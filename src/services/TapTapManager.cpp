@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "services/AnalyticsManager.h"
 #include "services/CallbackYield.h"
 #include "services/DesktopTapTapSdk.h"
@@ -51,7 +51,7 @@ void TapTapManager::Init(const TapTapSettings& settings) {
     config.region = TapTapRegion::China;
     config.tapDbEnabled = true;
     config.channel = AnalyticsManager::GetChannel();
-    config.gameVersion = App::VersionText();
+    config.gameVersion = HostPlatform::Current().VersionText();
     config.advertiserIdCollection = false;
     _sdk->Init(config);
 

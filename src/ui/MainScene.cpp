@@ -7,7 +7,7 @@
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
 #include "data/LevelTable.h"
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
@@ -82,7 +82,7 @@ void MainScene::EnsureServices(const std::filesystem::path& tablesDir) {
     if (!tables.IsLoaded())
         tables.LoadFromDirectory(tablesDir.empty() ? GameTables::DefaultTablesDir() : tablesDir);
     GameAssets::Initialzie();
-    if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(App::DataFolder());
+    if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(HostPlatform::DataFolder());
     // The start screen starts the sound once; a screen opened without it (tests of one scene)
     // does. Again at every entry it would cut a music fade short and lift lowered music.
     if (!AudioManager::Instance().Initialized()) AudioManager::Instance().Initialize();

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/StringTable.h"
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/TextFocus.h"
@@ -214,7 +214,7 @@ void PanelLogin::OnClose() {
             break;
         default: {
             _root->SetActive(false);
-            const std::string account = AccountPrefix + App::DeviceIdentifier();
+            const std::string account = AccountPrefix + HostPlatform::DeviceIdentifier();
             SetNativeAccount(account);
             Answer(LoginResult::Regist, account);
             break;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "data/StringTable.h"
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Utf8.h"
@@ -119,7 +119,7 @@ void PanelPolicy::OnClick(Vec2 world) {
         if (OpenUrl)
             OpenUrl(l.url);
         else
-            App::OpenUrl(l.url);
+            HostPlatform::Current().OpenUrl(l.url);
         return;
     }
 }

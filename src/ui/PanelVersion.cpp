@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "ui/CollectionPanel.h"
 
 namespace com::ostrune::fennicrest {
@@ -12,7 +12,7 @@ PanelVersion::PanelVersion(UiNode& root) {
     _lbVersion = &settings.Node("_lbVersion");
     if (!_lbVersion->Text) throw std::runtime_error("layout PanelVersion: _lbVersion needs text");
     Instance = this;
-    _lbVersion->Text->text = "V" + App::VersionText();
+    _lbVersion->Text->text = "V" + HostPlatform::Current().VersionText();
 }
 
 PanelVersion::~PanelVersion() {

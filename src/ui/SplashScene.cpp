@@ -8,7 +8,7 @@
 #include "data/GameAssets.h"
 #include "data/GameTables.h"
 #include "data/StringTable.h"
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/ui/UiLayout.h"
 #include "save/ArchiveManager.h"
@@ -99,7 +99,7 @@ Routine SplashController::ProcessStart() {
         co_await NextFrame{};
         AnalyticsManager::Instance().Init();
         co_await NextFrame{};
-        if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(App::DataFolder());
+        if (!ArchiveManager::Initialized()) ArchiveManager::Initialize(HostPlatform::DataFolder());
         Routine ads = AdManager::Instance().ProcessInitialize();
         co_await std::move(ads);
         AudioManager::Instance().Initialize();

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ToolPaths.h"
 #include "app/VerifyServiceSupport.h"
 #include "support/ScratchDir.h"
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 // The game sits next to the simulator in the build tree.
 fs::path GameBinary() {
-    return fs::path(FENNICREST_SIM_PATH).parent_path() / "fennicrest";
+    return fs::path(SimPath()).parent_path() / "fennicrest";
 }
 
 std::string ReadAll(const fs::path& file) {

@@ -15,7 +15,7 @@
 #include "app/VerifyServiceSupport.h"
 #include "data/GameTables.h"
 #include "data/StringTable.h"
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessApp.h"
@@ -49,7 +49,7 @@ class LoginServiceTest : public testing::StartScreenFixture {
         dir = testing::ScratchDir("login");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        App::SetDataFolder(dir);
+        HostPlatform::SetDataFolder(dir);
         StartScreenFixture::SetUp();
         // What the log says, to check the identity never reaches it.
         sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
@@ -60,7 +60,7 @@ class LoginServiceTest : public testing::StartScreenFixture {
         sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
         StartScreenFixture::TearDown();
         fs::remove_all(dir);
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         Settings::Instance().Reload();
     }
 
@@ -133,7 +133,7 @@ TEST_F(LoginServiceTest, AVerifiedAdultGetsAGuestAccountAndTheMenu) {
     Close();
     ASSERT_TRUE(app->Settle());  // the menu loads through a fade
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(PanelLogin::NativeAccount(), "guest_" + App::DeviceIdentifier());
+    EXPECT_EQ(PanelLogin::NativeAccount(), "guest_" + HostPlatform::DeviceIdentifier());
     EXPECT_FALSE(PanelLogin::Shigmma());
     ExpectNoIdentityInTheLog();
 }

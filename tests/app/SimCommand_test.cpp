@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ToolPaths.h"
 #include "support/OddFiles.h"
 #include "support/ScratchDir.h"
+#include "support/SourceTree.h"
 #include "support/TestTables.h"
 
 namespace com::ostrune::fennicrest::testing {
@@ -55,7 +57,7 @@ class SimCommand : public ::testing::Test {
 
     Output Sim(const std::string& args) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(FENNICREST_SIM_PATH) + " " + args + " 2>" + errFile;
+        std::string cmd = SimPath() + " " + args + " 2>" + errFile;
         Output out;
         FILE* pipe = ::popen(cmd.c_str(), "r");
         std::array<char, 65536> buf{};
@@ -436,7 +438,7 @@ TEST_F(SimCommand, EveryRunOfOneCommandStartsFromTheSameStoredArchive) {
 TEST_F(SimCommand, ArchiveCheckResumesTheStoredRunAndNamesWhatFails) {
     // Every archive of the fuzz corpus: those that once broke the game come out as their names
     // say, with the failing field named.
-    fs::path corpus = fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" / "corpus" / "archive";
+    fs::path corpus = SourceTree() / "fuzz" / "corpus" / "archive";
     int files = 0;
     for (const auto& e : fs::directory_iterator(corpus)) {
         std::string name = e.path().filename();

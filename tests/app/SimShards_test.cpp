@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ToolPaths.h"
 #include "support/ScratchDir.h"
 #include "support/TestTables.h"
 
@@ -67,7 +68,7 @@ class SimShards : public ::testing::Test {
         out.err = es.str();
         return out;
     }
-    static std::string Sim() { return FENNICREST_SIM_PATH; }
+    static std::string Sim() { return testing::SimPath(); }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     // The lines without the figures that depend on the machine.

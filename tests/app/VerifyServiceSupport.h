@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ToolPaths.h"
 #include "services/WebRequest.h"
 
 namespace com::ostrune::fennicrest {
@@ -27,7 +28,7 @@ class ServiceProcess {
   public:
     explicit ServiceProcess(std::vector<std::string> args, int port = 0) {
         // Everything the child needs is built before the fork: only exec follows it.
-        std::vector<std::string> all = {FENNICREST_VERIFY_PATH, "--port", std::to_string(port)};
+        std::vector<std::string> all = {testing::VerifyPath(), "--port", std::to_string(port)};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());

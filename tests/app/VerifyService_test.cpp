@@ -178,7 +178,7 @@ TEST(VerifyService, RefusesAnImpossibleDateNoGameCodeAndUnusableTls) {
          {std::vector<std::string>{"--today", "2026-02-30"},
           {"--games", ""},  // it accepted every form without a game field
           {"--games", " , "},
-          {"--cert", FENNICREST_VERIFY_PATH}}) {
+          {"--cert", testing::VerifyPath()}}) {
         ServiceProcess service(args);
         EXPECT_EQ(service.Port(), 0) << args[0] << " '" << args[1] << "'";
     }

@@ -9,6 +9,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/sdl/DriverAllocations.h"
@@ -57,7 +58,7 @@ class AppWindow : public ::testing::Test {
     }
     void TearDown() override {
         Preferences::Instance().DetachFile();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         enginetest::ResetEngine();
         std::filesystem::remove_all(_dir);
     }
@@ -106,7 +107,7 @@ TEST_F(AppWindow, DrawsLetterboxedFramesAndCapturesThem) {
     ASSERT_EQ(app.Run(options), 0) << "the window opened, but the run failed";
 
     EXPECT_EQ(app.Stats().frames, 2) << "the first frame is not counted";
-    EXPECT_EQ(App::DataFolder(), _dir / "data");
+    EXPECT_EQ(HostPlatform::DataFolder(), _dir / "data");
     for (const char* name : {"frame_000000.png", "frame_000001.png", "frame_000002.png"}) {
         EXPECT_TRUE(std::filesystem::exists(options.captureDir / name)) << name;
     }

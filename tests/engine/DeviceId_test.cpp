@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "support/OddFiles.h"
 #include "support/ScratchDir.h"
 
@@ -21,7 +21,7 @@ class DeviceIdFolder : public ::testing::Test {
         fs::remove_all(_dir);
     }
     void TearDown() override {
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         fs::remove_all(_dir);
     }
     fs::path _dir;
@@ -58,14 +58,14 @@ TEST_F(DeviceIdFolder, AFileThatIsNoPlainFileGivesAFreshIdentifier) {
 }
 
 TEST_F(DeviceIdFolder, AppIdentifierIsStableAndFollowsTheDataFolder) {
-    App::SetDataFolder(_dir / "a");
-    const std::string a = App::DeviceIdentifier();
-    EXPECT_EQ(App::DeviceIdentifier(), a);
+    HostPlatform::SetDataFolder(_dir / "a");
+    const std::string a = HostPlatform::DeviceIdentifier();
+    EXPECT_EQ(HostPlatform::DeviceIdentifier(), a);
     EXPECT_EQ(a, DeviceId::LoadOrCreate(_dir / "a"));
-    App::SetDataFolder(_dir / "b");
-    EXPECT_NE(App::DeviceIdentifier(), a);
-    App::SetDataFolder(_dir / "a");
-    EXPECT_EQ(App::DeviceIdentifier(), a);
+    HostPlatform::SetDataFolder(_dir / "b");
+    EXPECT_NE(HostPlatform::DeviceIdentifier(), a);
+    HostPlatform::SetDataFolder(_dir / "a");
+    EXPECT_EQ(HostPlatform::DeviceIdentifier(), a);
 }
 
 }  // namespace

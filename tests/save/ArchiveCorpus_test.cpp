@@ -17,6 +17,7 @@
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
+#include "support/SourceTree.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using Outcome = ArchiveManager::LoadOutcome;
 
 fs::path CorpusDir() {
-    return fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" / "corpus" / "archive";
+    return testing::SourceTree() / "fuzz" / "corpus" / "archive";
 }
 
 std::string ReadText(const fs::path& file) {

@@ -19,6 +19,7 @@
 #include "engine/Scheduler.h"
 #include "save/ArchiveManager.h"
 #include "support/ScratchDir.h"
+#include "support/SourceTree.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -87,8 +88,8 @@ class ArchiveRecovery : public ::testing::Test {
     fs::path File() const { return dir / "archive.sav"; }
     // A real archive of a run in progress (task 101, turn 3), with a second level unlocked.
     static std::string StoredRun() {
-        std::string text = ReadText(fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" / "corpus" /
-                                    "archive" / "mid-run.sav");
+        std::string text =
+            ReadText(testing::SourceTree() / "fuzz" / "corpus" / "archive" / "mid-run.sav");
         return Replaced(text, "\"unlock\":[1]", "\"unlock\":[1,2]");
     }
     void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "save/JsonStreamError.h"
+#include "support/SourceTree.h"
 
 namespace com::ostrune::fennicrest {
 namespace {
@@ -216,8 +217,8 @@ TEST(JsonTokenReaderShortcut, CutsEveryTextAsTheGeneralParserDoes) {
     texts.push_back(nested(64));
     texts.push_back(nested(65));
     namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(fs::path(FENNICREST_ASSETS_DIR) / ".." / "fuzz" /
-                                                "corpus" / "archive")) {
+    for (const auto& e :
+         fs::directory_iterator(testing::SourceTree() / "fuzz" / "corpus" / "archive")) {
         std::ifstream in(e.path(), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();

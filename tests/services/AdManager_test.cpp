@@ -9,6 +9,7 @@
 
 #include "data/GameTables.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/headless/HeadlessApp.h"
@@ -281,7 +282,7 @@ TEST_F(AdManagerTest, TheGameSceneShowsTheCoverAndTheTip) {
     app.reset();
     SceneManager::Instance().Reset();
     ArchiveManager::Shutdown();
-    App::SetDataFolder({});
+    HostPlatform::SetDataFolder({});
     fs::remove_all(dir);
 }
 

@@ -14,6 +14,7 @@
 #include "core/PlayScreens.h"
 #include "data/GameTables.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -225,7 +226,7 @@ TEST(AnalyticsInTheGameScene, TheSavedLevelTimeGoesOnAcrossAStartOfTheGame) {
     EXPECT_GE(savedLevelTime(), first + 10) << "counted on from the saved time";
 
     ArchiveManager::Shutdown();
-    App::SetDataFolder({});
+    HostPlatform::SetDataFolder({});
     Preferences::Instance().SetInt("ShowAnimation", 1);
     fs::remove_all(dir);
 }

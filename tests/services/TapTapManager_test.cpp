@@ -8,7 +8,7 @@
 #include "core/CoreTestSupport.h"
 #include "data/GameTables.h"
 #include "data/StringTable.h"
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Scheduler.h"
 #include "services/DesktopTapTapSdk.h"
 #include "services/Platform.h"
@@ -61,7 +61,7 @@ TEST_F(TapTapManagerTest, InitStartsTheSdkTapDbAndTheAntiAddictionKit) {
     EXPECT_EQ(sdk->config->region, TapTapRegion::China);
     EXPECT_TRUE(sdk->config->tapDbEnabled);
     EXPECT_EQ(sdk->config->channel, "DEV");
-    EXPECT_EQ(sdk->config->gameVersion, App::VersionText());
+    EXPECT_EQ(sdk->config->gameVersion, HostPlatform::Current().VersionText());
     EXPECT_FALSE(sdk->config->advertiserIdCollection);
     ASSERT_TRUE(sdk->kit);
     EXPECT_EQ(sdk->kit->gameIdentifier, Settings().clientId);

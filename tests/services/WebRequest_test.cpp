@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "services/Settings.h"
 #include "support/ScratchDir.h"
 
@@ -33,7 +33,7 @@ TEST(WebRequestSettings, DefaultOptionsComeFromTheDataFolderOverride) {
     namespace fs = std::filesystem;
     const fs::path dir = testing::ScratchDir("webrequest");
     fs::remove_all(dir);
-    App::SetDataFolder(dir);
+    HostPlatform::SetDataFolder(dir);
     std::ofstream(dir / "settings.json")
         << R"({"requestTimeLimitSeconds": 3, "requestCaFile": "/tmp/ca.pem"})";
     Settings::Instance().Reload();
@@ -42,7 +42,7 @@ TEST(WebRequestSettings, DefaultOptionsComeFromTheDataFolderOverride) {
     EXPECT_EQ(options.caFile, "/tmp/ca.pem");
     EXPECT_TRUE(options.caPath.empty());
 
-    App::SetDataFolder({});
+    HostPlatform::SetDataFolder({});
     Settings::Instance().Load(Settings::DefaultsFile(), {});
     EXPECT_EQ(WebRequest::DefaultOptions().timeLimitSeconds, 15);
     fs::remove_all(dir);

@@ -8,6 +8,7 @@
 #include "core/GameController.h"
 #include "core/GameSession.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -60,7 +61,7 @@ class AutoplayTest : public ::testing::Test {
         app.reset();
         SceneManager::Instance().Reset();
         ArchiveManager::Shutdown();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         AudioManager::Reset();
         AdManager::Instance().ClearRequests();
         Preferences::Instance().SetInt("ShowAnimation", 1);

@@ -11,6 +11,7 @@
 #include "data/GameTables.h"
 #include "data/StringTable.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
@@ -53,7 +54,7 @@ class MainSceneTest : public ::testing::Test {
         app.reset();
         SceneManager::Instance().Reset();
         ArchiveManager::Shutdown();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         fs::remove_all(dir);
     }
 

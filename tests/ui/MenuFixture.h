@@ -15,6 +15,7 @@
 #include "core/PlayScreens.h"
 #include "data/GameTables.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -84,7 +85,7 @@ class MenuFixture : public ::testing::Test {
         app.reset();
         SceneManager::Instance().Reset();
         ArchiveManager::Shutdown();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         AudioManager::Reset();
         PlayScreens::RestoreDefaults();
         Scheduler::Instance().SetTimeScale(1);

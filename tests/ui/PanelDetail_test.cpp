@@ -12,6 +12,7 @@
 #include "data/GameTables.h"
 #include "data/SymbolTable.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessApp.h"
 #include "save/ArchiveManager.h"
@@ -357,7 +358,7 @@ class PanelDetailSceneTest : public ::testing::Test {
         app.reset();
         SceneManager::Instance().Reset();
         ArchiveManager::Shutdown();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         std::filesystem::remove_all(dir);
     }
     GameController& Controller() { return MainScene::Instance->Session()->Controller; }

@@ -13,6 +13,7 @@
 #include "core/GameSlot.h"
 #include "data/GameTables.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -65,7 +66,7 @@ class PanelTutorialTest : public ::testing::Test {
         app.reset();
         SceneManager::Instance().Reset();
         ArchiveManager::Shutdown();
-        App::SetDataFolder({});
+        HostPlatform::SetDataFolder({});
         Preferences::Instance().SetInt("ShowAnimation", 1);
         Preferences::Instance().SetInt("Accelerate", 0);
         Scheduler::Instance().SetTimeScale(1);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "ui/PanelVersion.h"
 #include "ui/PanelWaiting.h"
 #include "ui/PopupFixture.h"
@@ -48,7 +48,7 @@ TEST_F(PanelWaitingTest, TheSignTurnsOnGameTime) {
 
 TEST_F(PanelWaitingTest, TheVersionLabelReadsVAndTheVersion) {
     auto version = Build<PanelVersion>("PanelVersion");
-    EXPECT_EQ(Text("PanelVersion/text"), "V" + App::VersionText());
+    EXPECT_EQ(Text("PanelVersion/text"), "V" + HostPlatform::Current().VersionText());
     EXPECT_EQ(Text("PanelVersion/text").substr(0, 1), "V");
 }
 

@@ -18,6 +18,7 @@
 #include "core/HeadlessScreens.h"
 #include "data/GameTables.h"
 #include "engine/App.h"
+#include "engine/HostPlatform.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
@@ -58,7 +59,7 @@ int RunHeadless(const AppOptions& options, const bool& quit, const int& exitCode
     auto started = Clock::now();
     HeadlessApp app(options);
     // As the window does: the stored preferences live beside the archive.
-    Preferences::Instance().AttachFile(App::DataFolder() / "prefs.json");
+    Preferences::Instance().AttachFile(HostPlatform::DataFolder() / "prefs.json");
     app.Start(options.firstScene);
     double firstFrameMs = ms(Clock::now() - started);
     std::vector<double> frameMs;

@@ -1,4 +1,5 @@
 #include "engine/headless/HeadlessApp.h"
+#include "engine/HostPlatform.h"
 
 #include <spdlog/spdlog.h>
 
@@ -16,7 +17,7 @@ namespace com::ostrune::fennicrest {
 
 HeadlessApp::HeadlessApp(const AppOptions& options) : _options(options) {
     if (!options.assetsDir.empty()) SetAssetsDir(options.assetsDir);
-    if (!options.dataFolder.empty()) App::SetDataFolder(options.dataFolder);
+    if (!options.dataFolder.empty()) HostPlatform::SetDataFolder(options.dataFolder);
     auto audio = std::make_unique<HeadlessAudio>(&Scheduler::Instance());
     _audio = audio.get();
     Audio::SetBackend(std::move(audio));

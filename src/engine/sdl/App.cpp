@@ -18,6 +18,7 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/FrameLoop.h"
+#include "engine/HostPlatform.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
@@ -27,6 +28,7 @@
 #include "engine/sdl/SdlAtlases.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlUiRenderer.h"
 #include "engine/web/ScreenKeyboard.h"
@@ -500,8 +502,11 @@ void CloseSession(std::unique_ptr<Session> session) {
 
 int App::Run(const AppOptions& options) {
     QuitRequested() = false;
+#ifndef __EMSCRIPTEN__
+    HostPlatform::Install(&SdlPlatform::Instance());
+#endif
     if (!options.assetsDir.empty()) SetAssetsDir(options.assetsDir);
-    if (!options.dataFolder.empty()) SetDataFolder(options.dataFolder);
+    if (!options.dataFolder.empty()) HostPlatform::SetDataFolder(options.dataFolder);
 
     auto session = std::make_unique<Session>();
     session->options = options;
@@ -520,7 +525,7 @@ int App::Run(const AppOptions& options) {
     }
     if (TTF_Init() != 0) spdlog::warn("SDL_ttf could not start: {}", TTF_GetError());
 
-    Preferences::Instance().AttachFile(DataFolder() / "prefs.json");
+    Preferences::Instance().AttachFile(HostPlatform::DataFolder() / "prefs.json");
 
     session->window = std::make_unique<Window>();
     session->window->atlases = session->atlases.get();

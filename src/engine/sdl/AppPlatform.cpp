@@ -1,20 +1,8 @@
-#include <SDL.h>
-#include <spdlog/spdlog.h>
-
-#include <optional>
 
 #include "engine/App.h"
-#include "engine/DeviceId.h"
 #include "engine/Input.h"
 
 namespace com::ostrune::fennicrest {
-
-namespace {
-std::optional<std::filesystem::path>& DataFolderOverride() {
-    static std::optional<std::filesystem::path> folder;
-    return folder;
-}
-}  // namespace
 
 // The main loop reads this once per frame.
 bool& QuitRequested() {
@@ -32,57 +20,6 @@ void App::SetEscapeHandler(std::function<void()> handler) {
 
 void App::Quit() {
     QuitRequested() = true;
-}
-
-std::filesystem::path App::DataFolder() {
-    if (DataFolderOverride()) return *DataFolderOverride();
-    static std::filesystem::path folder = [] {
-        if (char* path = SDL_GetPrefPath("ostrune", "fennicrest")) {
-            std::filesystem::path p(path);
-            SDL_free(path);
-            return p;
-        }
-        spdlog::warn("No pref folder ({}); keeping data in the working folder", SDL_GetError());
-        return std::filesystem::current_path() / "fennicrest-data";
-    }();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return folder;
-}
-
-void App::SetDataFolder(const std::filesystem::path& folder) {
-    if (folder.empty()) {
-        DataFolderOverride().reset();
-        return;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    DataFolderOverride() = folder;
-}
-
-std::string App::VersionText() {
-    return "1.0.0";
-}
-
-bool App::IsTablet() {
-    return false;
-}
-
-std::string App::DeviceIdentifier() {
-    // Read once per data folder: a test that moves the folder gets that folder's device.
-    static std::filesystem::path folder;
-    static std::string id;
-    if (id.empty() || folder != DataFolder()) {
-        folder = DataFolder();
-        id = DeviceId::LoadOrCreate(folder);
-    }
-    return id;
-}
-
-void App::OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        spdlog::warn("Could not open {}: {}", url, SDL_GetError());
-    }
 }
 
 std::filesystem::path App::ResolveFontPath(const AppOptions& options, int* faceIndex) {

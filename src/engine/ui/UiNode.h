@@ -36,7 +36,7 @@ class UiNode : public std::enable_shared_from_this<UiNode> {
     UiNode& operator=(const UiNode&) = delete;
 
     std::string Name;
-    // Anchored rectangle (Unity-like): anchors and pivot in 0..1 of the parent rect.
+    // Anchored rectangle: anchors and pivot in 0..1 of the parent rect.
     Vec2 AnchorMin{0.5f, 0.5f}, AnchorMax{0.5f, 0.5f}, Pivot{0.5f, 0.5f};
     Vec2 Position;        // anchored position (offset of the pivot from the anchor point)
     Vec2 Size{100, 100};  // size when both anchors coincide; else added to the anchor span

@@ -1,0 +1,3 @@
+// Compiled as a source of core: its own layer and the ones below it are there.
+#include "core/Symbol.h"
+#include "engine/Routine.h"
