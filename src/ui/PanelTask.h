@@ -16,6 +16,8 @@ class PanelTask : public IPanelTask {
     using State = IPanelTask::State;
 
     static constexpr int LevelBeginTextId = 28;
+    // The greeting of a later level: its character's name and its number of tasks.
+    static constexpr int NextLevelBeginTextId = 181;
     static constexpr int ReviewTextId = 29;
     static constexpr int TaskEndTextId = 31;
     static constexpr int ProgressTextId = 32;
