@@ -18,7 +18,7 @@ const ValueCalculator::Coin* ValueCalculator::Find(int target) const {
 ValueCalculator::Coin& ValueCalculator::Record(int target) {
     for (auto& c : Coins)
         if (c.target == target) return c;
-    Coins.push_back(Coin{target, 0, 1.0, 0.0});
+    Coins.push_back(Coin{target, 0, 1.0, 0.0, {}});
     return Coins.back();
 }
 
@@ -28,10 +28,13 @@ void ValueCalculator::ExecuteCoinWish() {
     WishList::Instance().ForeachModify([this](Wish& w) {
         if (!w.IsCoinWish() || w.state == WishState::Confirmed || w.Stopped()) return false;
         Coin& c = Record(w.target);
-        if (w.type == WishType::CoinMult)
+        if (w.type == WishType::CoinMult) {
             c.mult *= w.coinMult;
-        else
+            c.parts.push_back(Part{w.source, true, 0, w.coinMult});
+        } else {
             c.add += w.coinAdd;
+            c.parts.push_back(Part{w.source, false, w.coinAdd, 1.0});
+        }
         w.state = WishState::Confirmed;
         return true;
     });

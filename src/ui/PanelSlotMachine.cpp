@@ -8,8 +8,11 @@
 #include "core/GameSlot.h"
 #include "core/ValueCalculator.h"
 #include "core/WishList.h"
+#include "data/Extensions.h"
 #include "data/GameAssets.h"
+#include "data/GameTables.h"
 #include "data/StringTable.h"
+#include "data/SymbolTable.h"
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
@@ -77,6 +80,12 @@ PanelSlotMachine::PanelSlotMachine(UiNode& root, PanelItemBar* itemBar, PanelCoi
     if (_btSpin->Button) _btSpin->Button->SetHandler([this] { OnSpinClick(); });
     ApplyLayoutTexts(*_btSpin);  // its label, which the tutorial names
     _animId = {"idle", "circle", "updown", "shake"};
+    ApplyLayoutTexts(root);
+    _earned = settings.OptionalNode("_earned");
+    if (_earned) {
+        _earned->SetActive(false);
+        if (_earned->Button) _earned->Button->SetHandler([this] { HideEarned(); });
+    }
 }
 
 PanelSlotMachine::~PanelSlotMachine() {
@@ -145,6 +154,8 @@ void PanelSlotMachine::ShowSpinReady(bool ready) {
 
 void PanelSlotMachine::Bind() {
     if (_itemBar) _itemBar->Bind();
+    HideEarned();
+    if (SpinResolving()) _spinCoins.clear();
     if (auto* c = GameController::InstancePtr()) {
         BindGoal(c->Money);
         if (_lbRemove->Text) _lbRemove->Text->text = std::to_string(c->TokenRemove);
@@ -183,6 +194,10 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
             // A tap on the board while the spin plays hurries it.
             if (SpinResolving()) return Hurry();
             if (pid == GameSlot::EmptyID) return;
+            // The first tap after a spin tells what the cell earned; the box leads on to
+            // the detail.
+            if (_earnedFor != iid && ShowEarned(iid)) return;
+            HideEarned();
             if (auto* detail = PanelDetail::Instance) detail->Popup(pid, iid, nullptr);
         });
     }
@@ -288,6 +303,52 @@ Routine PanelSlotMachine::PlayAnim(AnimInfo ai) {
 
 namespace {
 
+std::string SymbolName(int instId) {
+    const auto* slot = GameSlot::InstancePtr();
+    const auto s = slot ? slot->GetSymbol(instId) : nullptr;
+    const auto* symbols = GameTables::Instance().GetTable<SymbolTable>();
+    const auto* row = s && symbols ? symbols->Find(s->DataID) : nullptr;
+    return row ? row->name : std::string();
+}
+
+}  // namespace
+
+bool PanelSlotMachine::ShowEarned(int instId) {
+    if (!_earned) return false;
+    const auto it = std::find_if(_spinCoins.begin(), _spinCoins.end(),
+                                 [instId](const auto& c) { return c.target == instId; });
+    if (it == _spinCoins.end() || it->parts.empty()) return false;
+    std::string text = StringTable::Format(EarnedTextId, SymbolName(instId), it->coins);
+    for (const auto& part : it->parts) {
+        text +=
+            part.isMult
+                ? "  " + StringTable::Format(EarnedMultTextId, part.mult, SymbolName(part.source))
+                : "  " + StringTable::Format(EarnedAddTextId, part.add, SymbolName(part.source));
+    }
+    UiNode* label = _earned->Find("text");
+    if (label && label->Rich) label->Rich->markup = Extensions::DecodeSymbolString(text);
+    if (label && label->Text) label->Text->text = text;
+    if (UiNode* detail = _earned->Find("detail"); detail && detail->Button) {
+        const auto* slot = GameSlot::InstancePtr();
+        const auto s = slot ? slot->GetSymbol(instId) : nullptr;
+        const int pid = s ? s->DataID : 0;
+        detail->Button->SetHandler([this, pid, instId] {
+            HideEarned();
+            if (auto* panel = PanelDetail::Instance) panel->Popup(pid, instId, nullptr);
+        });
+    }
+    _earned->SetActive(true);
+    _earnedFor = instId;
+    return true;
+}
+
+void PanelSlotMachine::HideEarned() {
+    if (_earned) _earned->SetActive(false);
+    _earnedFor = 0;
+}
+
+namespace {
+
 // The mark whose cell a symbol's coins leave from: an eaten mark's cell shows an empty mark
 // by now, so its coins leave from the one that ate it.
 SymbolPtr CoinOrigin(const SymbolPtr& s) {
@@ -312,6 +373,7 @@ Routine PanelSlotMachine::ProcessCollectCoin() {
     std::vector<ValueCalculator::Coin> coins;
     for (const auto& c : ValueCalculator::Instance().Coins)
         if (c.coins != 0) coins.push_back(c);
+    _spinCoins = coins;
     std::stable_sort(coins.begin(), coins.end(),
                      [](const auto& a, const auto& b) { return a.coins < b.coins; });
     PanelCoin* panel = _coin ? _coin : PanelCoin::Instance;

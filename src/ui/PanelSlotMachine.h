@@ -8,6 +8,7 @@
 #include "core/PlayScreens.h"
 #include "core/Symbol.h"
 #include "core/SymbolType.h"
+#include "core/ValueCalculator.h"
 #include "engine/Routine.h"
 #include "engine/RoutineGroup.h"
 #include "engine/ui/UiNode.h"
@@ -49,6 +50,12 @@ class PanelSlotMachine : public IPanelSlotMachine {
     static constexpr Color GoalShortColor{0.42f, 0.27f, 0.05f, 1};
     static constexpr Color GoalMetColor{0.1f, 0.36f, 0.14f, 1};
 
+    // What a cell earned: "{0}本次赚了{1}金币", then "+{0}（{1}）" per addition and
+    // "×{0}（{1}）" per factor, each with the symbol that gave it.
+    static constexpr int EarnedTextId = 177;
+    static constexpr int EarnedAddTextId = 178;
+    static constexpr int EarnedMultTextId = 179;
+
     static inline PanelSlotMachine* Instance = nullptr;
 
     // `root` is the panel's layout root, already placed in the scene.
@@ -65,6 +72,11 @@ class PanelSlotMachine : public IPanelSlotMachine {
     Routine ProcessAnim() override;
     Routine ProcessCollectCoin() override;
     Routine PlayAnim(AnimInfo ai);
+    // What a cell's symbol earned this spin and why (base, additions, factors and who gave
+    // each), from the coin records of the spin; false when it earned nothing this spin.
+    bool ShowEarned(int instId);
+    void HideEarned();
+    UiNode* EarnedBox() const { return _earned; }
     // Fires the group's animation on its cells.
     void Trigger(const AnimInfo& ai);
     // The spin button: starts a spin while the loop waits for it, hurries one in progress.
@@ -123,6 +135,10 @@ class PanelSlotMachine : public IPanelSlotMachine {
 
     std::vector<Slot> _slots;
     bool _hurrying = false;
+    // The coin records this panel collected in the last spin.
+    std::vector<ValueCalculator::Coin> _spinCoins;
+    UiNode* _earned = nullptr;
+    int _earnedFor = 0;
     double _scaleBeforeHurry = 1;
     std::array<std::string, 4> _animId;
     RoutineGroup _routines;

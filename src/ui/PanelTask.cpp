@@ -13,6 +13,7 @@
 #include "services/AudioManager.h"
 #include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
+#include "ui/PanelTutorial.h"
 #include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
@@ -88,9 +89,25 @@ void PanelTask::PopUp(State st) {
     GroupOf(*_lbReroll).SetActive(false);
 
     switch (st) {
-        case State::LevelBegin:
+        case State::LevelBegin: {
+            // The welcome is for a beginner: the first level only, and not while the
+            // tutorial gives its own.
+            const bool firstLevel =
+                levels && !levels->Table.empty() && levels->Table.front().id == tsk->level;
+            if (!firstLevel) {
+                const auto* level = levels ? levels->Find(tsk->level) : nullptr;
+                SetContent(StringTable::Format(NextLevelBeginTextId,
+                                               level ? level->gName : std::string(),
+                                               TaskTable::Ordinal(final ? final->id : tsk->id)));
+                break;
+            }
+            if (auto* tutorial = PanelTutorial::Instance; tutorial && tutorial->Step() != 0) {
+                _root->SetActive(false);
+                return;
+            }
             SetContent(StringTable::Get(LevelBeginTextId));
             break;
+        }
         case State::Review:
             SetContent(StringTable::Format(ReviewTextId, tsk->spins - controller.Turn, tsk->goal));
             break;

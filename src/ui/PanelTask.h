@@ -16,6 +16,8 @@ class PanelTask : public IPanelTask {
     using State = IPanelTask::State;
 
     static constexpr int LevelBeginTextId = 28;
+    // The greeting of a later level: its character's name and its number of tasks.
+    static constexpr int NextLevelBeginTextId = 181;
     static constexpr int ReviewTextId = 29;
     static constexpr int TaskEndTextId = 31;
     static constexpr int ProgressTextId = 32;
@@ -23,8 +25,8 @@ class PanelTask : public IPanelTask {
     static constexpr int OkTextId = 36;
     static constexpr int TokenTextId = 37;
     static constexpr int RewardTextId = 38;
-    static constexpr int RemoveRewardTextId = 180;
-    static constexpr int RerollRewardTextId = 181;
+    static constexpr int RemoveRewardTextId = 200;
+    static constexpr int RerollRewardTextId = 201;
     // Between the token grants; one grant alone sits in the middle.
     static constexpr float TokenGap = 40;
 

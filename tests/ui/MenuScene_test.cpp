@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "data/Extensions.h"
 #include "data/StringTable.h"
 #include "ui/MenuFixture.h"
 #include "ui/PanelMenu.h"
 #include "ui/PanelMessage.h"
+#include "ui/PanelTask.h"
+#include "ui/PanelTutorial.h"
 
 namespace com::ostrune::fennicrest::testing {
 namespace {
@@ -69,6 +72,26 @@ TEST_F(MenuSceneTest, TheLogoutQuestionSaysWhatItDeletesAndNoKeepsIt) {
         EXPECT_NE(question.find(named), std::string::npos) << named;
     ASSERT_TRUE(Press(std::string(MenuPopups) + "PanelMessage/box/content/no"));
     EXPECT_EQ(ArchiveManager::Archive().unlockLevels, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MenuSceneTest, TheTutorialsWelcomeIsTheOnlyOneOnAFirstRun) {
+    Preferences::Instance().SetInt(PanelTutorial::PreferenceKey, 0);
+    Launch();
+    StartLevelOnPage(0);
+    const std::string welcome =
+        Extensions::DecodeSymbolString(StringTable::Get(PanelTask::LevelBeginTextId));
+    bool welcomedByTheTask = false;
+    ASSERT_TRUE(StepUntil([&] {
+        auto* task = PanelTask::Instance;
+        if (task && task->Root().ActiveInHierarchy()) {
+            UiNode* content = task->Root().FindDescendant("content");
+            if (content && content->Rich && content->Rich->markup == welcome)
+                welcomedByTheTask = true;
+            PressNode(task->OkButton());
+        }
+        return PanelTutorial::Instance && PanelTutorial::Instance->WaitingPage() >= 0;
+    }));
+    EXPECT_FALSE(welcomedByTheTask) << "the tutorial's first page welcomes the player";
 }
 
 TEST_F(MenuSceneTest, ChoosingALevelStartsANewRunOfIt) {

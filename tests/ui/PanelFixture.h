@@ -79,7 +79,7 @@ class PanelFixture : public ::testing::Test {
 
 inline PanelFixture::PanelFixture() {
     tables.String(9, "第{0}次旋转")
-        .String(185, "旋转")
+        .String(205, "旋转")
         .String(160, "还剩{0}次 · 需支付{1}")
         .Symbol(1001, "s1001", 1, nullptr, 1, 1, 20)
         .Symbol(1002, "s1001", 2, nullptr, 1, 1, 20)

@@ -6,6 +6,7 @@
 
 #include "core/ValueCalculator.h"
 #include "core/WishList.h"
+#include "engine/Input.h"
 #include "engine/ui/Contrast.h"
 #include "ui/PanelFixture.h"
 
@@ -35,7 +36,7 @@ class PanelSlotMachineTest : public PanelFixture {
         auto& coins = ValueCalculator::Instance().Coins;
         coins.clear();
         for (size_t i = 0; i < values.size(); ++i)
-            coins.push_back({Mark(i)->InstID, static_cast<int>(values[i]), 1.0, values[i]});
+            coins.push_back({Mark(i)->InstID, static_cast<int>(values[i]), 1.0, values[i], {}});
     }
     Vec2 Rest(const Symbol& s) const { return {CellSize * s.x, CellSize * s.y}; }
 };
@@ -278,7 +279,7 @@ TEST_F(PanelSlotMachineTest, WithoutAnimationsCoinsCountAtOnceWithOneSound) {
 
 TEST_F(PanelSlotMachineTest, ItemCoinsStartFromTheItemsSlot) {
     BeginSix();
-    ValueCalculator::Instance().Coins = {{Item(0)->InstID, 3, 1.0, 3}};
+    ValueCalculator::Instance().Coins = {{Item(0)->InstID, 3, 1.0, 3, {}}};
     RunToEnd(SlotMachine().ProcessCollectCoin());
     ASSERT_EQ(FlyingCoins(), 1);
     UiNode* dest = Screen().Find("PanelCoin/turn/dest");
@@ -304,7 +305,7 @@ TEST_F(PanelSlotMachineTest, CoinsLeaveTheMiddleOfTheirCellAndAnEatenMarksLeaveI
     };
     for (const auto& c : {Case{plain, plain}, Case{eaten, eater}}) {
         SCOPED_TRACE(c.paid->InstID);
-        ValueCalculator::Instance().Coins = {{c.paid->InstID, 4, 1.0, 4}};
+        ValueCalculator::Instance().Coins = {{c.paid->InstID, 4, 1.0, 4, {}}};
         auto handle = Scheduler::Instance().Start(SlotMachine().ProcessCollectCoin(), "collect");
         UiNode* dest = Screen().Find("PanelCoin/turn/dest");
         UiNode* label = nullptr;
@@ -318,6 +319,40 @@ TEST_F(PanelSlotMachineTest, CoinsLeaveTheMiddleOfTheirCellAndAnEatenMarksLeaveI
         while (!handle.Done()) Scheduler::Instance().Advance(Frame);
         Advance(2);
     }
+}
+
+TEST_F(PanelSlotMachineTest, ATapAfterASpinTellsWhatTheCellEarnedAndFromWhom) {
+    tables.String(177, "{0} earned {1}:").String(178, "+{0} by {1}").String(179, "x{0} by {1}");
+    tables.Symbol(1001, "s1001", 1, nullptr, 1, 1, 20, Json{{"name", "coin"}});
+    tables.Symbol(1002, "s1001", 2, nullptr, 1, 1, 20, Json{{"name", "cherry"}});
+    BeginSix(false);
+    using Part = ValueCalculator::Part;
+    const int target = Mark(0)->InstID;
+    // The records the simulator prints: base 1 of its own, 2 from a neighbour, doubled.
+    ValueCalculator::Instance().Coins = {
+        {target,
+         3,
+         2.0,
+         6,
+         {Part{target, false, 1, 1}, Part{Mark(1)->InstID, false, 2, 1},
+          Part{Mark(3)->InstID, true, 0, 2}}}};
+    RunToEnd(SlotMachine().ProcessCollectCoin());
+    UiNode& box = *SlotMachine().EarnedBox();
+    ASSERT_TRUE(PressNode(*Cell(target)));
+    ASSERT_TRUE(box.Active());
+    EXPECT_EQ(box.Find("text")->Rich->markup,
+              "coin earned 6:  +1 by coin  +2 by coin  x2 by cherry");
+    ASSERT_TRUE(PressNode(box));
+    EXPECT_FALSE(box.Active()) << "a tap closes it";
+
+    ASSERT_TRUE(PressNode(*Cell(Mark(4)->InstID)));
+    EXPECT_FALSE(box.Active()) << "a cell that earned nothing goes to its detail";
+
+    Controller().Step = GameController::Placed;
+    SlotMachine().Bind();
+    Controller().Step = GameController::WaitSpin;
+    ASSERT_TRUE(PressNode(*Cell(target)));
+    EXPECT_FALSE(box.Active()) << "the next spin forgets the last one's records";
 }
 
 TEST_F(PanelSlotMachineTest, SpinButtonReleasesOnlyAWaitingLoop) {

@@ -25,8 +25,9 @@ class PanelTaskTest : public PopupFixture {
             .Task(204, 2, 0, 5, 40, 1, 3)
             .Task(205, 2, 1, 6, 50, 0, 0)
             .Task(206, 2, 0, 5, 40, 0, 1)
-            .String(180, "reward remove")
-            .String(181, "reward reroll");
+            .String(200, "reward remove")
+            .String(201, "reward reroll");
+        tables.String(181, "next {0} {1}");
     }
     void Open(int task) {
         Begin(OneMark(task), false);
@@ -39,6 +40,14 @@ class PanelTaskTest : public PopupFixture {
     }
     std::unique_ptr<PanelTask> panel;
 };
+
+TEST_F(PanelTaskTest, TheFirstLevelWelcomesABeginnerALaterOneNamesItsChallenge) {
+    // Level 2's greeting is in the case table of the popups.
+    Open(101);
+    panel->PopUp(State::LevelBegin);
+    EXPECT_TRUE(panel->Showing());
+    EXPECT_EQ(Markup("PanelTask/frame/content"), "begin <sprite name=\"1001\">");
+}
 
 TEST_F(PanelTaskTest, TheProgressCountsTheTasksDoneOfTheLevel) {
     Open(203);
@@ -59,7 +68,7 @@ TEST_F(PanelTaskTest, EachStateShowsItsMessageAndOkLabel) {
         bool remove, reroll;
     };
     const Case cases[] = {
-        {State::LevelBegin, 0, "begin <sprite name=\"1001\">", "ok", "close", false, false},
+        {State::LevelBegin, 0, "next level2 5", "ok", "close", false, false},
         {State::Review, 0, "review <style=\"yellow\">3</style> 40", "ok", "close", false, false},
         {State::TaskEnd, 40, "paid 40", "pay", "pay", false, false},
         {State::TaskEnd, 41, "paid 40", "pay", "pay", false, false},

@@ -82,7 +82,7 @@ TEST_F(SplashSceneTest, AStoredGuestGoesToTheMenuWithoutAButtonOrATapTapCheck) {
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(sdk->currentUserAsks, currentUserChecks) << "no TapTap check after a guest login";
     // 0x01234567 is 19088743: the name shows its last four digits.
-    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(183, std::string("8743")));
+    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(203, std::string("8743")));
     EXPECT_NE(PanelLogin::LoginNickName, "8743") << "the string is in the table";
     EXPECT_EQ(PanelLogin::LoginType, ProfileType::Guest);
 }

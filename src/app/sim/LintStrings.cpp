@@ -61,16 +61,16 @@ constexpr RequiredString kRequiredStrings[] = {
     {57, 0, "nickname when the sign-in gives none"},
     {58, 0, "sign-out question"},
     {59, 0, "guest sign-in button"},
-    {180, 0, "task reward text, remove tokens only"},
-    {181, 0, "task reward text, reroll tokens only"},
-    {182, 1, "detail: gone from the board (kind)"},
-    {183, 1, "guest name (number)"},
-    {184, 2, "book: collected (known, all)"},
-    {185, 0, "spin button"},
+    {200, 0, "task reward text, remove tokens only"},
+    {201, 0, "task reward text, reroll tokens only"},
+    {202, 1, "detail: gone from the board (kind)"},
+    {203, 1, "guest name (number)"},
+    {204, 2, "book: collected (known, all)"},
+    {205, 0, "spin button"},
 };
 
 // Texts that the task popup runs through the markup decoder.
-constexpr int kDecodedStrings[] = {28, 29, 31, 38, 180, 181};
+constexpr int kDecodedStrings[] = {28, 29, 31, 38, 200, 201};
 
 }  // namespace
 
