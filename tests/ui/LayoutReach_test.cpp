@@ -27,6 +27,9 @@ const std::set<std::string> SmallOnPurpose = {
     // The offer card is a third of the screen wide and holds the longest descriptions only
     // smaller; a tap on the card opens the detail page with the same text at 30.
     "PanelChoose/bkg/list/card/desc",
+    // A cell's coins fly in a pill a cell wide, beside its neighbours' pills: only sums of five
+    // digits shrink, for the moment they fly; the turn's total shows them at 40.
+    "PanelCoin/turn/dest/fly/text",
 };
 
 struct Vec {
