@@ -16,7 +16,7 @@ class PanelBook {
     using Tab = inventory::Tab;
 
     static inline PanelBook* Instance = nullptr;
-    static constexpr int CollectedTextId = 164;
+    static constexpr int CollectedTextId = 204;
 
     // `root` is the panel's layout root, already placed in the scene.
     explicit PanelBook(UiNode& root);

@@ -23,7 +23,7 @@ class PanelDetail {
     static constexpr int NoTokenTextId = 26;
     static constexpr int AskUseTextId = 27;
     static constexpr int CannotRemoveTextId = 39;
-    static constexpr int GoneTextId = 162;
+    static constexpr int GoneTextId = 202;
     static constexpr const char* DisabledSprite = "btn_disabled";
     // The kinds' names: 标记, 道具, 精华.
     static constexpr int MarkNameTextId = 63;

@@ -23,8 +23,8 @@ class PanelTask : public IPanelTask {
     static constexpr int OkTextId = 36;
     static constexpr int TokenTextId = 37;
     static constexpr int RewardTextId = 38;
-    static constexpr int RemoveRewardTextId = 160;
-    static constexpr int RerollRewardTextId = 161;
+    static constexpr int RemoveRewardTextId = 200;
+    static constexpr int RerollRewardTextId = 201;
     // Between the token grants; one grant alone sits in the middle.
     static constexpr float TokenGap = 40;
 

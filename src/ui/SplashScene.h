@@ -24,7 +24,7 @@ class ButtonSound;
 class SplashController {
   public:
     static constexpr int TextNickName = 57;
-    static constexpr int TextGuestName = 163;
+    static constexpr int TextGuestName = 203;
     static constexpr int TextGuestButton = 59;
     static constexpr int TextTapTapButton = 120;
     static constexpr int TextPolicyButton = 121;

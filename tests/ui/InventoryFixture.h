@@ -48,8 +48,8 @@ class InventoryFixture : public PopupFixture {
             .String(63, "标记")
             .String(64, "道具")
             .String(65, "精华")
-            .String(162, "gone {0}")
-            .String(164, "collected {0}/{1}")
+            .String(202, "gone {0}")
+            .String(204, "collected {0}/{1}")
             .Symbol(1001, "s1001", 1, nullptr, 1, 1, 20,
                     Json{{"name", "铜币"}, {"desc", "和<symbol=1002>作伴"}})
             .Symbol(1002, "s1001", 2, nullptr, 1, 2, 20, Json{{"name", "鸡蛋"}})

@@ -79,7 +79,6 @@ class PanelFixture : public ::testing::Test {
 
 inline PanelFixture::PanelFixture() {
     tables.String(9, "第{0}次旋转")
-        .String(165, "旋转")
         .Symbol(1001, "s1001", 1, nullptr, 1, 1, 20)
         .Symbol(1002, "s1001", 2, nullptr, 1, 1, 20)
         .Symbol(2101, "s1", 0, nullptr, 2, 1, 20)
@@ -91,7 +90,8 @@ inline PanelFixture::PanelFixture() {
         .Symbol(2107, "s1", 0, nullptr, 2, 1, 20)
         .Symbol(2108, "s1", 0, nullptr, 2, 1, 20)
         .Symbol(2109, "s1", 0, nullptr, 2, 1, 20)
-        .Symbol(3101, "s1", 0, nullptr, 3, 1, 20);
+        .Symbol(3101, "s1", 0, nullptr, 3, 1, 20)
+        .String(205, "旋转");
 }
 
 inline void PanelFixture::Begin(const SpinScenario::Setup& setup, bool animations) {

@@ -25,8 +25,8 @@ class PanelTaskTest : public PopupFixture {
             .Task(204, 2, 0, 5, 40, 1, 3)
             .Task(205, 2, 1, 6, 50, 0, 0)
             .Task(206, 2, 0, 5, 40, 0, 1)
-            .String(160, "reward remove")
-            .String(161, "reward reroll");
+            .String(200, "reward remove")
+            .String(201, "reward reroll");
     }
     void Open(int task) {
         Begin(OneMark(task), false);

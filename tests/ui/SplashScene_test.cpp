@@ -81,9 +81,19 @@ TEST_F(SplashSceneTest, AStoredGuestGoesToTheMenuWithoutAButtonOrATapTapCheck) {
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(sdk->currentUserAsks, currentUserChecks) << "no TapTap check after a guest login";
     // 0x01234567 is 19088743: the name shows its last four digits.
-    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(163, std::string("8743")));
+    EXPECT_EQ(PanelLogin::LoginNickName, StringTable::Format(203, std::string("8743")));
     EXPECT_NE(PanelLogin::LoginNickName, "8743") << "the string is in the table";
     EXPECT_EQ(PanelLogin::LoginType, ProfileType::Guest);
+}
+
+TEST_F(SplashSceneTest, WithoutTheTapTapKitOnlyTheGuestButtonShows) {
+    sdk->currentUser.reset();
+    sdk->available = false;
+    Open();
+    app->Step(30);
+    EXPECT_EQ(Current(), "splash");
+    EXPECT_TRUE(Visible(Guest));
+    EXPECT_FALSE(Visible(TapTap));
 }
 
 TEST_F(SplashSceneTest, WithoutAccountsTheTapTapAndGuestButtonsShowButNeverApple) {
@@ -96,16 +106,6 @@ TEST_F(SplashSceneTest, WithoutAccountsTheTapTapAndGuestButtonsShowButNeverApple
     EXPECT_FALSE(Visible(Apple));
     EXPECT_EQ(app->Find(std::string(Guest) + "/text")->Text->text, StringTable::Get(59));
     EXPECT_TRUE(GameInitializer::Ready());
-}
-
-TEST_F(SplashSceneTest, WithoutTheTapTapKitOnlyTheGuestButtonShows) {
-    sdk->currentUser.reset();
-    sdk->available = false;
-    Open();
-    app->Step(30);
-    EXPECT_EQ(Current(), "splash");
-    EXPECT_TRUE(Visible(Guest));
-    EXPECT_FALSE(Visible(TapTap));
 }
 
 TEST_F(SplashSceneTest, ARememberedTapTapUserWithoutNicknameShowsTheDefaultName) {

@@ -61,16 +61,16 @@ constexpr RequiredString kRequiredStrings[] = {
     {57, 0, "nickname when the sign-in gives none"},
     {58, 0, "sign-out question"},
     {59, 0, "guest sign-in button"},
-    {160, 0, "task reward text, remove tokens only"},
-    {161, 0, "task reward text, reroll tokens only"},
-    {162, 1, "detail: gone from the board (kind)"},
-    {163, 1, "guest name (number)"},
-    {164, 2, "book: collected (known, all)"},
-    {165, 0, "spin button"},
+    {200, 0, "task reward text, remove tokens only"},
+    {201, 0, "task reward text, reroll tokens only"},
+    {202, 1, "detail: gone from the board (kind)"},
+    {203, 1, "guest name (number)"},
+    {204, 2, "book: collected (known, all)"},
+    {205, 0, "spin button"},
 };
 
 // Texts that the task popup runs through the markup decoder.
-constexpr int kDecodedStrings[] = {28, 29, 31, 38, 160, 161};
+constexpr int kDecodedStrings[] = {28, 29, 31, 38, 200, 201};
 
 }  // namespace
 
