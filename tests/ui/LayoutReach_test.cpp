@@ -1,6 +1,6 @@
 // Every layout reads and takes a finger: no text a player reads is set (or shrinks) below 28
-// units, and every button is at least 88 by 88 units. The developer panel is the one layout no
-// player sees.
+// units (a rarity badge's character neither), and every button is at least 88 by 88 units. The
+// developer panel is the one layout no player sees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +27,9 @@ const std::set<std::string> SmallOnPurpose = {
     // The offer card is a third of the screen wide and holds the longest descriptions only
     // smaller; a tap on the card opens the detail page with the same text at 30.
     "PanelChoose/bkg/list/card/desc",
+    // A cell's coins fly in a pill a cell wide, beside its neighbours' pills: only sums of five
+    // digits shrink, for the moment they fly; the turn's total shows them at 40.
+    "PanelCoin/turn/dest/fly/text",
 };
 
 struct Vec {
@@ -55,6 +58,13 @@ class LayoutReach : public ::testing::Test {
                 small.push_back(path + ": size " + std::to_string(fontSize) + ", shrinks to " +
                                 std::to_string(minSize));
         }
+        // A rarity badge is one character drawn on a round badge, about half its height.
+        if (auto image = node.find("image");
+            image != node.end() && image->value("sprite", std::string()).starts_with("rare_")) {
+            ++badges;
+            if (size.y < 2 * SmallestText)
+                small.push_back(path + ": a rarity badge " + std::to_string(size.y) + " high");
+        }
         if (node.contains("button")) {
             ++buttons;
             if (size.x < SmallestTarget || size.y < SmallestTarget)
@@ -79,7 +89,7 @@ class LayoutReach : public ::testing::Test {
         }
     }
 
-    int texts = 0, buttons = 0;
+    int texts = 0, buttons = 0, badges = 0;
     std::vector<std::string> small, tight;
 };
 
@@ -93,6 +103,7 @@ TEST_F(LayoutReach, EveryTextReadsAndEveryButtonTakesAFinger) {
     }
     EXPECT_GT(texts, 50) << "the walk found the labels";
     EXPECT_GT(buttons, 20) << "and the buttons";
+    EXPECT_GE(badges, 2) << "and the rarity badges";
     for (const auto& s : small) ADD_FAILURE() << s << ": below " << SmallestText << " units";
     for (const auto& t : tight) ADD_FAILURE() << t << ": below " << SmallestTarget << " units";
 }

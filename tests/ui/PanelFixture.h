@@ -79,7 +79,6 @@ class PanelFixture : public ::testing::Test {
 
 inline PanelFixture::PanelFixture() {
     tables.String(9, "第{0}次旋转")
-        .String(205, "旋转")
         .String(160, "还剩{0}次 · 需支付{1}")
         .Symbol(1001, "s1001", 1, nullptr, 1, 1, 20)
         .Symbol(1002, "s1001", 2, nullptr, 1, 1, 20)
@@ -92,7 +91,8 @@ inline PanelFixture::PanelFixture() {
         .Symbol(2107, "s1", 0, nullptr, 2, 1, 20)
         .Symbol(2108, "s1", 0, nullptr, 2, 1, 20)
         .Symbol(2109, "s1", 0, nullptr, 2, 1, 20)
-        .Symbol(3101, "s1", 0, nullptr, 3, 1, 20);
+        .Symbol(3101, "s1", 0, nullptr, 3, 1, 20)
+        .String(205, "旋转");
 }
 
 inline void PanelFixture::Begin(const SpinScenario::Setup& setup, bool animations) {

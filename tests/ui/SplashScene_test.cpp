@@ -87,6 +87,16 @@ TEST_F(SplashSceneTest, AStoredGuestGoesToTheMenuWithoutAButtonOrATapTapCheck) {
     EXPECT_EQ(PanelLogin::LoginType, ProfileType::Guest);
 }
 
+TEST_F(SplashSceneTest, WithoutTheTapTapKitOnlyTheGuestButtonShows) {
+    sdk->currentUser.reset();
+    sdk->available = false;
+    Open();
+    app->Step(30);
+    EXPECT_EQ(Current(), "splash");
+    EXPECT_TRUE(Visible(Guest));
+    EXPECT_FALSE(Visible(TapTap));
+}
+
 TEST_F(SplashSceneTest, WithoutAccountsTheTapTapAndGuestButtonsShowButNeverApple) {
     sdk->currentUser.reset();
     Open();
@@ -97,16 +107,6 @@ TEST_F(SplashSceneTest, WithoutAccountsTheTapTapAndGuestButtonsShowButNeverApple
     EXPECT_FALSE(Visible(Apple));
     EXPECT_EQ(app->Find(std::string(Guest) + "/text")->Text->text, StringTable::Get(59));
     EXPECT_TRUE(GameInitializer::Ready());
-}
-
-TEST_F(SplashSceneTest, WithoutTheTapTapKitOnlyTheGuestButtonShows) {
-    sdk->currentUser.reset();
-    sdk->available = false;
-    Open();
-    app->Step(30);
-    EXPECT_EQ(Current(), "splash");
-    EXPECT_TRUE(Visible(Guest));
-    EXPECT_FALSE(Visible(TapTap));
 }
 
 TEST_F(SplashSceneTest, TapsDuringTheFirstStartUpMeetTheWaitingCoverNotTheButtons) {
