@@ -27,6 +27,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/web/BrowserPage.h"
 #include "engine/web/ScreenKeyboard.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserLoop.h"
@@ -350,6 +351,7 @@ class FrameRunner {
         if (_frame == 0) {
             _stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
             spdlog::info("First frame after {:.1f} ms", _stats.firstFrameMs);
+            OnFirstBrowserFrame(_options.firstScene);
         }
         if (Scene* shownScene = scenes.Current(); shownScene && scenes.FadeAlpha() <= 0) {
             // The first frame each screen is shown in full, counted from the process start.
