@@ -43,7 +43,7 @@ WIDTH, HEIGHT, SCALE = 540, 960, 2
 # bottom, the continue button 70 px below their middle.
 CONTINUE = (360, 1280 - 180)
 # The start screen's guest login and the login's name field, on the same screen.
-GUEST, NAME_FIELD = (360, 980), (440, 540)
+GUEST, NAME_FIELD, ID_FIELD = (360, 980), (440, 540), (440, 640)
 # A phone's line for the first visit: 10 Mbit/s both ways, 70 ms added to every request.
 SLOW_LINE = {"latency": 70, "downloadThroughput": 10e6 / 8, "uploadThroughput": 10e6 / 8}
 # What a first visit may send over the wire.
@@ -311,6 +311,24 @@ def typing_and_back(browser, base, page, shots):
           "a tap on a text field opens the screen keyboard")
     browser.call("Input.insertText", text="张丰")
     browser.pump(0.5)
+    check(browser.evaluate("document.activeElement.inputMode") == "text",
+          "the name field asks for the phone's text keyboard")
+    page.tap(ID_FIELD)
+    browser.pump(0.5)
+    check(browser.evaluate("document.activeElement.inputMode") == "numeric",
+          "the identity-card field asks for the number pad")
+    key_x = ("[...document.querySelectorAll('button')].find(b => b.textContent === 'X' &&"
+             " getComputedStyle(b).display !== 'none')")
+    check(browser.evaluate(f"!!{key_x}"), "an X key stands beside the number pad")
+    browser.call("Input.insertText", text="11010119900307123")
+    x, y = browser.evaluate(f"(() => {{ const r = {key_x}.getBoundingClientRect();"
+                            " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    browser.pump(0.1)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    browser.pump(0.5)
+    check(browser.evaluate("document.activeElement.tagName") == "INPUT",
+          "the X key keeps the keyboard open")
     browser.screenshot(shots / "1-typed-name.png")
     answers = []
     for _ in range(4):

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Lays out the assets the browser build packs: the game's assets folder as it is, but every
 WAV sound as OGG Vorbis (oggenc -q 3), a tenth of the size (the game takes .ogg where no .wav
-is), and the sprite atlases with a palette of 256 colours and dithering (pngquant), a third of
-the size: half the page's download was the atlases. Files already up to date are left alone.
+is), and the sprite atlases with a palette of 256 colours (pngquant), a third of the size or
+less: half the page's download was the atlases. Files already up to date are left alone.
 
   tools/web/pack_assets.py SOURCE DEST
 """
@@ -19,9 +19,12 @@ def newer(source, target):
 
 
 def reduce_colours(source, target):
-    """The atlas with a palette: the picture as before to the eye, a third of the bytes."""
-    done = subprocess.run(["pngquant", "--speed", "1", "--strip", "--force", "--output",
-                           str(target), str(source)])
+    """The atlas with a palette: the picture as before to the eye, a third of the bytes. The UI
+    atlas's panels are stretched by their slices, which would spread dithering into speckles:
+    its gradients keep to the nearest colours instead."""
+    dither = ["--nofs"] if source.name.startswith("UI ") else []
+    done = subprocess.run(["pngquant", "--speed", "1", "--strip", *dither, "--force",
+                           "--output", str(target), str(source)])
     if done.returncode != 0:  # 99: the palette would look too different; keep it whole
         shutil.copy2(source, target)
 

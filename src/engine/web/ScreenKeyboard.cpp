@@ -44,7 +44,7 @@ namespace com::ostrune::fennicrest {
 void ShowScreenKeyboard(bool on) {
 #ifdef __EMSCRIPTEN__
     // A form's submit button sits below its fields: that much stays in view with the field.
-    constexpr float KeptBelowField = 260;
+    constexpr float KeptBelowField = 360;
     constexpr float ScreenHeight = 1280;
     int idCard = 0;
     double top = 0, bottom = 0;
