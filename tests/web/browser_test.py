@@ -347,6 +347,25 @@ def typing_and_back(browser, base, page, shots):
           "a back on the question closes it and the page stays")
 
 
+def leave(browser, base, page):
+    """离开 on the question leaves the page for the one before it."""
+    seen = len(page.lines())
+    back(browser)
+    page.wait_for(r"^Back: ask", 5, after=seen)
+    browser.evaluate("document.getElementById('leave-go').click()")
+    deadline = time.time() + 10
+    while True:
+        try:
+            if not browser.evaluate("location.href").startswith(base):
+                break
+        except RuntimeError:  # between documents
+            pass
+        if time.time() > deadline:
+            raise Failure("离开 did not leave the page")
+        browser.pump(0.2)
+    check(True, "离开 leaves the page for the one before it")
+
+
 def background(browser, page):
     """Hidden (the phone's home button): stored at once, the sound paused; back: resumed."""
     def hide(hidden):
@@ -449,6 +468,7 @@ def test(args, browser, site, page):
     page_files(browser, site)
     typing_and_back(browser, base, page, shots)
     rotate_notice(browser, shots)
+    leave(browser, base, page)
     start = len(page.lines())
 
     # Opening the page: the splash, the login, the menu, the board, all by autoplay.

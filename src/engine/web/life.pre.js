@@ -69,15 +69,19 @@
   window.addEventListener('pointerdown', function () {
     if (!(history.state && history.state.fennicrestBack)) guard();
   }, {once: true, capture: true});
-  window.addEventListener('load', function () {
+  // The page's script starts after the page has loaded: its buttons are there.
+  (function () {
     document.getElementById('leave-stay').addEventListener('click', function () {
       leaveNotice(false);
     });
     document.getElementById('leave-go').addEventListener('click', function () {
       leaving = true;
+      leaveNotice(false);
       Module['fennicrestCommitStorage'] && Module['fennicrestCommitStorage']();
-      // Past the guard and the page's own entry.
-      history.go(-2);
+      // Past the guard and the page's own entry. A page that is its window's first entry (an
+      // installed app) only drops its guard: the phone's next back closes it.
+      if (history.length > 2) history.go(-2);
+      else history.back();
     });
-  });
+  })();
 })();
