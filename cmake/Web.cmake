@@ -7,7 +7,8 @@ set(FENNICREST_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
 set(FENNICREST_WEB_FONT "${CMAKE_SOURCE_DIR}/build/web-font/NotoSansCJKsc-Game.otf" CACHE FILEPATH
   "The CJK font cut down to the game's characters")
 set(FENNICREST_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH
-  "Where the page goes: index.html, fennicrest.js, .wasm and .data, nothing else")
+  "Where the page goes (tools/web/publish.py): index.html, sw.js, the manifest, the icons and
+  the build's folder, each file with its compressed copies")
 
 foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer freetype)
   if(NOT EXISTS "${FENNICREST_WEB_DEPS}/lib/lib${lib}.a")
@@ -58,9 +59,9 @@ add_custom_target(fennicrest_web_assets DEPENDS "${CMAKE_BINARY_DIR}/assets.stam
 
 add_executable(fennicrest ${GAME_MAIN_SOURCES})
 add_dependencies(fennicrest fennicrest_web_assets)
-# emcc writes fennicrest.html from the shell page, and the .js, .wasm and .data it loads.
-set_target_properties(fennicrest PROPERTIES OUTPUT_NAME fennicrest SUFFIX ".html"
-  RUNTIME_OUTPUT_DIRECTORY "${FENNICREST_WEB_OUT}")
+# emcc writes the .js, .wasm and .data; tools/web/publish.py lays them out with the page.
+set_target_properties(fennicrest PROPERTIES OUTPUT_NAME fennicrest SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/linked")
 set(WEB_DIR "${CMAKE_SOURCE_DIR}/src/engine/web")
 set(WEB_LINK_FLAGS
   -O2
@@ -70,7 +71,6 @@ set(WEB_LINK_FLAGS
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sMINIFY_HTML=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS
   # What SDL's audio calls from its own JavaScript.
@@ -80,7 +80,8 @@ set(WEB_LINK_FLAGS
   "SHELL:--pre-js ${WEB_DIR}/storage.pre.js"
   "SHELL:--pre-js ${WEB_DIR}/requests.pre.js"
   "SHELL:--pre-js ${WEB_DIR}/typing.pre.js"
-  "SHELL:--shell-file ${WEB_DIR}/index.html"
+  "SHELL:--pre-js ${WEB_DIR}/owner.pre.js"
+  "SHELL:--pre-js ${WEB_DIR}/life.pre.js"
   "SHELL:--preload-file ${WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${FENNICREST_WEB_FONT}@/fonts/NotoSansCJKsc-Game.otf")
 target_link_options(fennicrest PRIVATE ${WEB_LINK_FLAGS})
@@ -94,9 +95,16 @@ target_link_libraries(fennicrest PRIVATE fennicrest_game
   "${FENNICREST_WEB_DEPS}/lib/libSDL2_image.a" "${FENNICREST_WEB_DEPS}/lib/libSDL2_mixer.a"
   "${FENNICREST_WEB_DEPS}/lib/libSDL2.a" GL)
 set_property(TARGET fennicrest APPEND PROPERTY LINK_DEPENDS
-  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/requests.pre.js" "${WEB_DIR}/typing.pre.js" "${WEB_DIR}/index.html" "${FENNICREST_WEB_FONT}"
+  "${WEB_DIR}/storage.pre.js" "${WEB_DIR}/requests.pre.js" "${WEB_DIR}/typing.pre.js"
+  "${WEB_DIR}/owner.pre.js" "${WEB_DIR}/life.pre.js" "${FENNICREST_WEB_FONT}"
   "${CMAKE_BINARY_DIR}/assets.stamp")
-# Served as the folder's index.
-add_custom_command(TARGET fennicrest POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:fennicrest>"
-          "$<TARGET_FILE_DIR:fennicrest>/index.html")
+# The served folder: the page, its worker, manifest and icons, the build under its own name,
+# compressed copies of everything.
+add_custom_target(fennicrest_web_page ALL
+  COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/web/publish.py"
+          --linked "${CMAKE_BINARY_DIR}/linked" --page "${WEB_DIR}"
+          --atlas "${CMAKE_SOURCE_DIR}/assets/UI/UI Atlas" --out "${FENNICREST_WEB_OUT}"
+  DEPENDS fennicrest "${WEB_DIR}/index.html" "${WEB_DIR}/sw.js"
+          "${CMAKE_SOURCE_DIR}/tools/web/publish.py"
+  COMMENT "Laying out the page with compressed copies"
+  VERBATIM)

@@ -18,8 +18,8 @@ void TextFocus::Focus(UiNode* node) {
         _focused = node->weak_from_this();
         node->TextInput->SetFocused(true);
     }
-    if (OnImeChanged && (static_cast<bool>(old) != static_cast<bool>(Focused())))
-        OnImeChanged(Focused() != nullptr);
+    // Also from one field to another: a phone's keyboard follows the field's kind.
+    if (OnImeChanged && old.get() != Focused()) OnImeChanged(Focused() != nullptr);
 }
 
 void TextFocus::OnPress(UiNode* target) {

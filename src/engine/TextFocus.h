@@ -40,7 +40,8 @@ class TextFocus {
     void Compose(std::string_view utf8);
     void Key(EditKey key, bool shift);
 
-    // Platform hooks: the input method on or off; the clipboard.
+    // Platform hooks: the input method on or off (also called when another field takes the
+    // focus); the clipboard.
     std::function<void(bool on)> OnImeChanged;
     std::function<std::string()> GetClipboard;
     std::function<void(const std::string&)> SetClipboard;

@@ -11,6 +11,7 @@
 #include "engine/FileLock.h"
 #include "engine/JsonLimits.h"
 #include "engine/RegularFile.h"
+#include "engine/web/BrowserStorage.h"
 #include "save/ArchiveRecords.h"
 #include "save/ArchiveWriter.h"
 #include "save/IArchivedGame.h"
@@ -213,7 +214,7 @@ void ArchiveManager::Flush() {
 bool ArchiveManager::SavesFailing() {
     if (!_instance || !_instance->_folder) return false;
     const auto& self = *_instance;
-    if (self._fileUnreadable || self._inUseElsewhere) return true;
+    if (self._fileUnreadable || self._inUseElsewhere || StorageFailing()) return true;
     return self._writer ? self._writer->Failing() : self._writeFailed;
 }
 void ArchiveManager::SetSaveObserver(std::function<void()> observer) {

@@ -85,7 +85,8 @@ class ArchiveManager {
     static void Flush();
     // Progress is not reaching the file: the last write failed (a full disk, say), the file
     // could not be read at the start, or another running game keeps its archive in the same
-    // folder; the file is then left alone. The previous file stays whole.
+    // folder; the file is then left alone. The previous file stays whole. In a browser also while
+    // its storage refuses the folder (the files then live in the page's memory only).
     static bool SavesFailing();
     // A memory-only archive whose saves only mark the text out of date: it is rendered when
     // read (LastSavedText, a load), from the state at that moment, and when this is turned off.

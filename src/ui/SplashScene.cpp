@@ -261,6 +261,7 @@ void SplashScene::OnEnter() {
 }
 
 void SplashScene::Update(double dt) {
+    if (_message) _saveFailureTip.Update();
     if (_options.autoplay && _controller) UpdateAutoplay(dt);
 }
 

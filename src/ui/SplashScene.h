@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "services/LoginTypes.h"
+#include "ui/SaveFailureTip.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -106,6 +107,8 @@ class SplashScene : public Scene {
     std::unique_ptr<PanelVersion> _version;
     std::unique_ptr<SplashController> _controller;
     std::unique_ptr<ButtonSound> _policySound;
+    // The start screen already says when progress cannot be kept (a browser refusing storage).
+    SaveFailureTip _saveFailureTip;
     double _autoplayWait = 0;
     int _autoplaySubmits = 0;
     bool _autoplayGaveUp = false;

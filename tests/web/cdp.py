@@ -89,32 +89,12 @@ class WebSocket:
         self.sock.close()
 
 
-class Browser:
-    """A headless Chromium with one page, driven over the DevTools protocol."""
+class Tab:
+    """One page target over its own WebSocket: commands, its events, a few helpers."""
 
-    def __init__(self, width, height, scale, chromium="/usr/bin/chromium"):
-        self.profile = tempfile.mkdtemp(prefix="fennicrest-chromium-")
-        args = [
-            chromium, "--headless=new", "--no-sandbox", "--no-first-run",
-            "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
-            "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-            "--autoplay-policy=no-user-gesture-required",
-            f"--window-size={width},{height}", f"--force-device-scale-factor={scale}",
-            "--remote-debugging-port=0", "--remote-allow-origins=*",
-            f"--user-data-dir={self.profile}", "about:blank",
-        ]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.time() + 30
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.time() > deadline or self.process.poll() is not None:
-                self.close()
-                raise RuntimeError("Chromium did not start")
-            time.sleep(0.1)
-        port = open(port_file).read().split()[0]
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
-        page = next(t for t in targets if t["type"] == "page")
-        self.ws = WebSocket(page["webSocketDebuggerUrl"])
+    def __init__(self, ws_url, target_id=None):
+        self.ws = WebSocket(ws_url)
+        self.target_id = target_id
         self.next_id = 0
         self.events = []
 
@@ -160,9 +140,83 @@ class Browser:
         return path
 
     def close(self):
+        self.ws.close()
+
+
+class Browser:
+    """A headless Chromium with one page, driven over the DevTools protocol."""
+
+    def __init__(self, width, height, scale, chromium="/usr/bin/chromium"):
+        self.profile = tempfile.mkdtemp(prefix="fennicrest-chromium-")
+        args = [
+            chromium, "--headless=new", "--no-sandbox", "--no-first-run",
+            "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
+            "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+            "--autoplay-policy=no-user-gesture-required",
+            f"--window-size={width},{height}", f"--force-device-scale-factor={scale}",
+            "--remote-debugging-port=0", "--remote-allow-origins=*",
+            f"--user-data-dir={self.profile}", "about:blank",
+        ]
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.time() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError("Chromium did not start")
+            time.sleep(0.1)
+        self.port = open(port_file).read().split()[0]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
+        page = next(t for t in targets if t["type"] == "page")
+        self.tab = Tab(page["webSocketDebuggerUrl"], page["id"])
+        self.ws = self.tab.ws
+        self.tabs = []
+
+    @property
+    def events(self):
+        return self.tab.events
+
+    def call(self, method, timeout=60, **params):
+        return self.tab.call(method, timeout, **params)
+
+    def pump(self, seconds):
+        self.tab.pump(seconds)
+
+    def evaluate(self, expression):
+        return self.tab.evaluate(expression)
+
+    def screenshot(self, path):
+        return self.tab.screenshot(path)
+
+    def open_tab(self, url="about:blank", own_context=False):
+        """Another tab; `own_context`: in a browser context of its own (its own storage and
+        locks, as another profile)."""
+        if not getattr(self, "root", None):
+            version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/version"))
+            self.root = Tab(version["webSocketDebuggerUrl"])
+        params = {"url": url}
+        if own_context:
+            params["browserContextId"] = self.root.call("Target.createBrowserContext")[
+                "browserContextId"]
+        target = self.root.call("Target.createTarget", **params)["targetId"]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
+        page = next(t for t in targets if t["id"] == target)
+        tab = Tab(page["webSocketDebuggerUrl"], target)
+        self.tabs.append(tab)
+        return tab
+
+    def close_tab(self, tab):
+        tab.close()
+        self.tabs.remove(tab)
+        self.root.call("Target.closeTarget", targetId=tab.target_id)
+
+    def close(self):
         try:
-            if getattr(self, "ws", None):
-                self.ws.close()
+            for tab in getattr(self, "tabs", []) + [getattr(self, "root", None)]:
+                if tab:
+                    tab.close()
+            if getattr(self, "tab", None):
+                self.tab.close()
         finally:
             if self.process.poll() is None:
                 self.process.terminate()

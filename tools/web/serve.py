@@ -1,5 +1,8 @@
 #!/usr/bin/python3
 """Serves the browser build (build/web) on a free loopback port and prints its address.
+A file's brotli (.br) or gzip (.gz) copy beside it goes out instead, with Content-Encoding,
+when the request accepts that encoding. The build's own folder (named by its content) may be
+kept for good; the page, its worker and its manifest are asked for again each time.
 
   tools/web/serve.py [--dir build/web] [--port 0]
 """
@@ -7,10 +10,27 @@
 import argparse
 import functools
 import http.server
+import os
+import re
 import sys
+import threading
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+# Best first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+BUILD_FOLDER = re.compile(r"^/[0-9a-f]{12}/")
+
+
+def accepted(header):
+    """The encodings an Accept-Encoding header allows (q=0 refuses one)."""
+    allowed = set()
+    for part in (header or "").split(","):
+        name, _, params = part.strip().partition(";")
+        q = re.search(r"q=([\d.]+)", params)
+        if name and not (q and float(q.group(1)) == 0):
+            allowed.add(name.strip().lower())
+    return allowed
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -19,10 +39,54 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
+        ".ico": "image/x-icon",
     }
+    # Counts what went out, headers and bodies: the bytes on the wire (tests read it).
+    sent = 0
+    sent_lock = threading.Lock()
 
     def log_message(self, format, *args):
         pass  # quiet: the page's own log is in the browser's console
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        self._encoding = None
+        if os.path.isfile(path):
+            allowed = accepted(self.headers.get("Accept-Encoding"))
+            for name, suffix in ENCODINGS:
+                if name in allowed and os.path.isfile(path + suffix):
+                    self._encoding = (name, path + suffix, path)
+                    break
+        if self._encoding is None:
+            return super().send_head()
+        name, packed, original = self._encoding
+        f = open(packed, "rb")
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(original))
+        self.send_header("Content-Encoding", name)
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        self.end_headers()
+        return f
+
+    def end_headers(self):
+        self.send_header("Vary", "Accept-Encoding")
+        immutable = BUILD_FOLDER.match(self.path)
+        self.send_header("Cache-Control",
+                         "public, max-age=31536000, immutable" if immutable else "no-cache")
+        super().end_headers()
+
+    def wfile_write_counted(self, data):
+        with Handler.sent_lock:
+            Handler.sent += len(data)
+        return self._raw_write(data)
+
+    def setup(self):
+        super().setup()
+        self._raw_write = self.wfile.write
+        self.wfile.write = self.wfile_write_counted
 
 
 def make_server(directory, port=0):

@@ -31,6 +31,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/web/BrowserPage.h"
 #include "engine/web/ScreenKeyboard.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserLoop.h"
@@ -376,6 +377,7 @@ class FrameRunner {
         if (_frame == 0) {
             _stats.firstFrameMs = Milliseconds(Clock::now() - ProcessStart);
             spdlog::info("First frame after {:.1f} ms", _stats.firstFrameMs);
+            OnFirstBrowserFrame(_options.firstScene);
         }
         if (Scene* shownScene = scenes.Current(); shownScene && scenes.FadeAlpha() <= 0) {
             // The first frame each screen is shown in full, counted from the process start.

@@ -5,9 +5,12 @@
 
 #include "engine/Input.h"
 #include "engine/TextFocus.h"
+#include "engine/ui/UiNode.h"
 
-EM_JS(void, fennicrest_screen_keyboard, (int on), {
-    if (Module.fennicrestScreenKeyboard) Module.fennicrestScreenKeyboard(on);
+// `idCard`: the field takes digits and X; `top`, `bottom`: what must stay in view above the
+// keyboard, in the game's screen units from its top.
+EM_JS(void, fennicrest_screen_keyboard, (int on, int idCard, double top, double bottom), {
+    if (Module.fennicrestScreenKeyboard) Module.fennicrestScreenKeyboard(on, idCard, top, bottom);
 });
 
 namespace {
@@ -40,7 +43,18 @@ namespace com::ostrune::fennicrest {
 
 void ShowScreenKeyboard(bool on) {
 #ifdef __EMSCRIPTEN__
-    fennicrest_screen_keyboard(on ? 1 : 0);
+    // A form's submit button sits below its fields: that much stays in view with the field.
+    constexpr float KeptBelowField = 360;
+    constexpr float ScreenHeight = 1280;
+    int idCard = 0;
+    double top = 0, bottom = 0;
+    if (UiNode* field = TextFocus::Instance().Focused()) {
+        const auto rect = field->WorldRect();
+        top = ScreenHeight - (rect.y + rect.h);
+        bottom = ScreenHeight - rect.y + KeptBelowField;
+        idCard = field->TextInput && field->TextInput->filter == UiTextInput::Filter::IdCard;
+    }
+    fennicrest_screen_keyboard(on ? 1 : 0, idCard, top, bottom);
 #else
     (void)on;
 #endif

@@ -49,14 +49,73 @@
       field.value = '';
     });
   }
-  Module['fennicrestScreenKeyboard'] = function (on) {
+  // While the keyboard covers the page's bottom (the page lets it overlay, so the game keeps
+  // its scale), the canvas moves up just enough to show the field and what follows it.
+  var keep = null;
+  function keepInView() {
+    var canvas = Module['canvas'];
+    var viewport = window.visualViewport;
+    var shift = 0;
+    if (keep && viewport && viewport.height < window.innerHeight) {
+      var scale = Math.min(window.innerWidth / 720, window.innerHeight / 1280);
+      var top = (window.innerHeight - 1280 * scale) / 2;
+      var fieldTop = top + keep.top * scale;
+      var below = top + keep.bottom * scale;
+      shift = Math.max(0, Math.min(fieldTop, below - viewport.height));
+    }
+    canvas.style.transform = shift ? 'translateY(' + (-shift) + 'px)' : '';
+  }
+  // A phone's number pad has no X, the last character of many identity cards: a key of the
+  // page's own sits above the keyboard while such a field has the focus. Pressing it keeps the
+  // focus (and the keyboard) where it is.
+  var keyX = null;
+  function showKeyX(on) {
+    if (!keyX) {
+      keyX = document.createElement('button');
+      keyX.type = 'button';
+      keyX.textContent = 'X';
+      keyX.setAttribute('aria-label', 'X');
+      keyX.style.cssText = 'position:fixed;right:8px;width:64px;height:48px;z-index:10;' +
+          'font:600 24px sans-serif;color:#1b1625;background:#f4e9d0;border:0;' +
+          'border-radius:8px;box-shadow:0 2px 6px rgba(0,0,0,.4);display:none;';
+      keyX.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+      keyX.addEventListener('mousedown', function (e) { e.preventDefault(); });
+      keyX.addEventListener('click', function (e) {
+        e.preventDefault();
+        send(_fennicrest_screen_typed, 'X');
+      });
+      document.body.appendChild(keyX);
+    }
+    keyX.style.display = on ? 'block' : 'none';
+    placeKeyX();
+  }
+  function placeKeyX() {
+    if (!keyX || keyX.style.display === 'none') return;
+    var viewport = window.visualViewport;
+    var bottom = viewport ? viewport.offsetTop + viewport.height : window.innerHeight;
+    keyX.style.top = (bottom - 56) + 'px';
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', function () {
+      keepInView();
+      placeKeyX();
+    });
+  }
+  Module['fennicrestScreenKeyboard'] = function (on, idCard, top, bottom) {
     if (!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches)) return;
     if (!field) make();
     if (on) {
+      // An identity card takes digits and X: the phone's keypad with letters at hand.
+      field.inputMode = idCard ? 'numeric' : 'text';
+      field.setAttribute('pattern', idCard ? '[0-9Xx]*' : '.*');
+      keep = {top: top, bottom: bottom};
       field.value = '';
       field.focus({preventScroll: true});
     } else {
+      keep = null;
       field.blur();
     }
+    showKeyX(on && !!idCard);
+    keepInView();
   };
 })();
