@@ -4,11 +4,11 @@
 #include <string>
 
 #include "data/TaskTable.h"
+#include "engine/CallbackYield.h"
 #include "engine/Routine.h"
 #include "engine/RoutineGroup.h"
 #include "save/IJsonSerializer.h"
 #include "save/LevelTraceInfo.h"
-#include "services/CallbackYield.h"
 #include "services/IAnalytics.h"
 
 namespace com::ostrune::fennicrest {

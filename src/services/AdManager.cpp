@@ -2,13 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/CallbackYield.h"
 #include "engine/Scheduler.h"
+#include "engine/TimeOutYield.h"
 #include "services/AnalyticsManager.h"
-#include "services/CallbackYield.h"
 #include "services/DesktopAdAdapter.h"
 #include "services/Overlays.h"
 #include "services/Platform.h"
-#include "services/TimeOutYield.h"
 
 namespace com::ostrune::fennicrest {
 

@@ -2,9 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/CallbackYield.h"
 #include "engine/HostPlatform.h"
 #include "services/AnalyticsManager.h"
-#include "services/CallbackYield.h"
 #include "services/DesktopTapTapSdk.h"
 #include "services/Settings.h"
 

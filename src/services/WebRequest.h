@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/CallbackYield.h"
+#include "engine/CallbackYield.h"
 
 namespace com::ostrune::fennicrest {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/PlayScreens.h"
+#include "engine/CallbackYield.h"
 #include "engine/Routine.h"
 #include "engine/ui/UiNode.h"
-#include "services/CallbackYield.h"
 #include "ui/CollectionPanel.h"
 
 namespace com::ostrune::fennicrest {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/PlayScreens.h"
+#include "engine/CallbackYield.h"
 #include "engine/Routine.h"
 #include "engine/ui/UiNode.h"
-#include "services/CallbackYield.h"
 
 namespace com::ostrune::fennicrest {
 

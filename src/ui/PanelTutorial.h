@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/PlayScreens.h"
+#include "engine/CallbackYield.h"
 #include "engine/Routine.h"
 #include "engine/RoutineGroup.h"
 #include "engine/RoutineHandle.h"
 #include "engine/ui/UiNode.h"
 #include "services/ButtonSound.h"
-#include "services/CallbackYield.h"
 
 namespace com::ostrune::fennicrest {
 

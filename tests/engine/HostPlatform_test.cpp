@@ -21,6 +21,7 @@ class StubPlatform : public HeadlessPlatform {
 class HostPlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        HostPlatform::Install(nullptr);
         _dir = testing::ScratchDir("platform");
         fs::remove_all(_dir);
     }
@@ -33,11 +34,12 @@ class HostPlatformTest : public ::testing::Test {
 };
 
 TEST_F(HostPlatformTest, WithoutAWindowTheDataFolderIsTheWindowsOwn) {
-    // The simulator and the tests find the archive the window keeps.
-    HeadlessPlatform headless;
-    EXPECT_EQ(headless.DefaultDataFolder(), SdlPlatform::Instance().DefaultDataFolder());
-    EXPECT_EQ(headless.VersionText(), SdlPlatform::Instance().VersionText());
-    EXPECT_EQ(headless.IsTablet(), SdlPlatform::Instance().IsTablet());
+    // The simulator and the tests find the archive the window keeps (in a page: the folder the
+    // page's storage mounts is SDL's there).
+    HostPlatform& build = HostPlatform::Current();
+    EXPECT_EQ(build.DefaultDataFolder(), SdlPlatform::Instance().DefaultDataFolder());
+    EXPECT_EQ(build.VersionText(), SdlPlatform::Instance().VersionText());
+    EXPECT_EQ(build.IsTablet(), SdlPlatform::Instance().IsTablet());
 }
 
 TEST_F(HostPlatformTest, TheOptionsFolderWinsUntilCleared) {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/CallbackYield.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
-#include "services/CallbackYield.h"
-#include "services/TimeOutYield.h"
+#include "engine/TimeOutYield.h"
 
 namespace com::ostrune::fennicrest {
 namespace {

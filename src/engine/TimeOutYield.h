@@ -1,8 +1,8 @@
 #pragma once
 #include <utility>
 
+#include "engine/CallbackYield.h"
 #include "engine/Scheduler.h"
-#include "services/CallbackYield.h"
 
 namespace com::ostrune::fennicrest {
 
