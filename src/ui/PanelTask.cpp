@@ -13,7 +13,6 @@
 #include "services/AudioManager.h"
 #include "ui/CentredRow.h"
 #include "ui/CollectionPanel.h"
-#include "ui/PanelTutorial.h"
 #include "ui/UiTexts.h"
 
 namespace com::ostrune::fennicrest {
@@ -90,8 +89,8 @@ void PanelTask::PopUp(State st) {
 
     switch (st) {
         case State::LevelBegin: {
-            // The welcome is for a beginner: the first level only, and not while the
-            // tutorial gives its own.
+            // A later level names its character and its tasks; the first level's text leaves
+            // the welcome to the tutorial's first page.
             const bool firstLevel =
                 levels && !levels->Table.empty() && levels->Table.front().id == tsk->level;
             if (!firstLevel) {
@@ -100,10 +99,6 @@ void PanelTask::PopUp(State st) {
                                                level ? level->gName : std::string(),
                                                TaskTable::Ordinal(final ? final->id : tsk->id)));
                 break;
-            }
-            if (auto* tutorial = PanelTutorial::Instance; tutorial && tutorial->Step() != 0) {
-                _root->SetActive(false);
-                return;
             }
             SetContent(StringTable::Get(LevelBeginTextId));
             break;

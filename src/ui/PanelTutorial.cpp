@@ -6,8 +6,10 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Dealer.h"
+#include "core/GameController.h"
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"
 #include "data/Extensions.h"
@@ -15,31 +17,37 @@
 #include "engine/Preferences.h"
 #include "engine/Scheduler.h"
 #include "engine/Tween.h"
+#include "save/ArchiveManager.h"
 #include "ui/CollectionPanel.h"
 #include "ui/PanelChoose.h"
+#include "ui/PanelDetail.h"
 #include "ui/PanelSlotMachine.h"
 
 namespace com::ostrune::fennicrest {
 
 namespace {
 
-// Which label of which page shows which text of the string table (ids 100 to 113).
+// Which label of which page shows which text of the string table (ids 100 to 119).
 struct PageText {
     int page;
     const char* path;
     int textId;
 };
 constexpr PageText kPageTexts[] = {
-    {0, "box/text", 100}, {0, "bt/text", 101},  {1, "box/text", 102}, {2, "box/text", 103},
-    {2, "bt/text", 104},  {3, "box/text", 105}, {4, "box/text", 106}, {4, "bt/text", 107},
-    {5, "box/text", 108}, {5, "bt1/text", 109}, {5, "bt2/text", 110}, {6, "box/text", 111},
-    {7, "box/text", 112}, {7, "bt/text", 113},
+    {0, "box/text", 100}, {0, "bt/text", 101},  {1, "box/text", 102},  {2, "box/text", 103},
+    {2, "bt/text", 104},  {3, "box/text", 105}, {4, "box/text", 106},  {4, "bt/text", 107},
+    {5, "box/text", 108}, {5, "bt1/text", 109}, {5, "bt2/text", 110},  {6, "box/text", 111},
+    {7, "box/text", 112}, {7, "bt/text", 113},  {8, "box/text", 114},  {8, "bt/text", 115},
+    {9, "box/text", 116}, {9, "bt/text", 117},  {10, "box/text", 118}, {10, "bt/text", 119},
 };
+// The goal lesson names the goal of the task on show.
+constexpr int kGoalTextId = 114;
 
 // The buttons of the pages that wait for one, and the pages whose backdrop lets presses through.
 constexpr const char* kButtonPages[PanelTutorial::PageCount][2] = {
     {"bt", nullptr}, {nullptr, nullptr}, {"bt", nullptr},    {nullptr, nullptr},
     {"bt", nullptr}, {"bt1", "bt2"},     {nullptr, nullptr}, {"bt", nullptr},
+    {"bt", nullptr}, {"bt", nullptr},    {"bt", nullptr},
 };
 constexpr int kPressThroughPages[] = {1, 3, 6};
 
@@ -185,19 +193,50 @@ PanelTutorial::~PanelTutorial() {
 }
 
 void PanelTutorial::Init(int task, int turn, int step) {
-    if (turn != 0 || step != 0 || task != TutorialTask) return;
     auto& prefs = Preferences::Instance();
-    if (prefs.GetInt(PreferenceKey, 0) != 0) return;
+    const bool fresh = turn == 0 && step == 0 && task == TutorialTask;
+    const int seen = prefs.GetInt(PreferenceKey, 0);
+    const int stopped = prefs.GetInt(StepKey, 0);
+    const bool inProgress = seen != 0 && stopped >= 1 && stopped <= StepLastPage;
+    if (seen != 0 && !inProgress) return;
+    if (seen == 0 && !fresh) return;
     if (!TablesHoldScript()) {
         spdlog::warn("The tutorial needs symbols 1001 to 1004 in the tables; it does not run");
         return;
     }
-    // Written through at once: a run broken off during the tutorial never shows it again.
-    prefs.SetInt(PreferenceKey, 1);
-    _step = 1;
+    if (seen == 0) {
+        // Written through at once: the welcome is shown once per player.
+        prefs.SetInt(PreferenceKey, 1);
+        prefs.SetInt(LessonsKey, AllLessons);
+        SetStep(1);
+        return;
+    }
+    // A game stopped during the tutorial: the stored run comes back to its page. A new run,
+    // or one gone past the script's turns, drops it (before the first page nothing happened,
+    // so that run is the same as a new one).
+    if (fresh && stopped == 1) {
+        SetStep(1);
+    } else if (!fresh && task == TutorialTask && turn <= LastScriptTurn) {
+        _step = stopped;
+        _resumed = true;
+        spdlog::info("Tutorial resumed at step {}", stopped);
+    } else {
+        SetStep(Finished);
+    }
+}
+
+void PanelTutorial::SetStep(int step) {
+    _step = step;
+    Preferences::Instance().SetInt(StepKey, step == Finished ? 0 : step);
 }
 
 Routine PanelTutorial::ProcessStep1() {
+    co_await ProcessSpinLessons();
+    const bool resumed = std::exchange(_resumed, false);
+    if (_step == 2 && resumed) {
+        co_await ProcessPressThroughPage(1);
+        co_return;
+    }
     if (_step != 1) co_return;
     Routine page = ProcessConfirmPage(0, true);
     co_await std::move(page);
@@ -205,25 +244,42 @@ Routine PanelTutorial::ProcessStep1() {
     co_await FadeIn(1);
     // The spin button below must take the press.
     SetPressThrough(1, true);
-    _step = 2;
+    SetStep(2);
+}
+
+Routine PanelTutorial::ProcessPressThroughPage(int index) {
+    ShowPage(index);
+    co_await FadeIn(index);
+    SetPressThrough(index, true);
 }
 
 Routine PanelTutorial::ProcessStep2() {
     if (_step != 2) co_return;
     SetPressThrough(1, false);
     co_await FadeOut(1);
-    _step = 3;
+    SetStep(3);
 }
 
+// The offer is stored as shown: a game stopped on it comes back with the script's options.
 void PanelTutorial::OnStep3SetOptions(const std::function<void()>& setter) {
-    if (_step == 3 && setter) setter();
+    if (_step != 3 || !setter) return;
+    setter();
+    ArchiveManager::Save();
 }
 
 void PanelTutorial::OnStep6SetOptions(const std::function<void()>& setter) {
-    if (_step == 6 && setter) setter();
+    if (_step != 6 || !setter) return;
+    setter();
+    ArchiveManager::Save();
 }
 
 Routine PanelTutorial::ProcessStep3() {
+    co_await ProcessOfferLessons();
+    const bool resumed = std::exchange(_resumed, false);
+    if (_step == 4 && resumed) {
+        co_await ProcessPressThroughPage(3);
+        co_return;
+    }
     if (_step != 3) co_return;
     HidePage(1);
     Routine page = ProcessConfirmPage(2, true);
@@ -232,7 +288,7 @@ Routine PanelTutorial::ProcessStep3() {
     co_await FadeIn(3);
     // The cards below must take the pick.
     SetPressThrough(3, true);
-    _step = 4;
+    SetStep(4);
 }
 
 Routine PanelTutorial::ProcessSetp4() {
@@ -240,7 +296,7 @@ Routine PanelTutorial::ProcessSetp4() {
     SetPressThrough(3, false);
     co_await FadeOut(3);
     HidePage(3);
-    _step = 5;
+    SetStep(5);
 }
 
 void PanelTutorial::OnStep5SetXY() {
@@ -254,10 +310,17 @@ Routine PanelTutorial::ProcessStep5() {
     // Stays active, faded out, until the next offer replaces it.
     Routine page = ProcessConfirmPage(4, false);
     co_await std::move(page);
-    _step = 6;
+    SetStep(6);
 }
 
 Routine PanelTutorial::ProcessStep6() {
+    if (_step == StepOpenDetail || _step == StepLastPage) {
+        // Only a stopped game comes back here: to page 6 or 7.
+        _resumed = false;
+        Routine rest = ProcessOpenDetailPages();
+        co_await std::move(rest);
+        co_return;
+    }
     if (_step != 6) co_return;
     HidePage(4);
     ShowPage(5);
@@ -268,24 +331,66 @@ Routine PanelTutorial::ProcessStep6() {
     co_await FadeOut(5);
     HidePage(5);
     if (answer->Result == 1) {
-        _step = Finished;
+        SetStep(Finished);
         co_return;
     }
-    ShowPage(6);
-    co_await FadeIn(6);
-    SetPressThrough(6, true);
-    auto opened = std::make_shared<CallbackYield>();
-    _waitOpenDetail = opened;
-    co_await opened;
-    _waitOpenDetail.reset();
-    // The detail now covers the card: the frame and arrow would point into it while fading.
-    ShowHighlight(6, false);
-    SetPressThrough(6, false);
-    co_await FadeOut(6);
-    HidePage(6);
+    SetStep(StepOpenDetail);
+    Routine rest = ProcessOpenDetailPages();
+    co_await std::move(rest);
+}
+
+Routine PanelTutorial::ProcessOpenDetailPages() {
+    if (_step == StepOpenDetail) {
+        ShowPage(6);
+        co_await FadeIn(6);
+        SetPressThrough(6, true);
+        auto opened = std::make_shared<CallbackYield>();
+        _waitOpenDetail = opened;
+        co_await opened;
+        _waitOpenDetail.reset();
+        // The detail now covers the card: the frame and arrow would point into it while fading.
+        ShowHighlight(6, false);
+        SetPressThrough(6, false);
+        co_await FadeOut(6);
+        HidePage(6);
+        SetStep(StepLastPage);
+    }
+    // The last page would cover the detail it has just asked for: it waits until it is read.
+    while (PanelDetail::Instance && PanelDetail::Instance->Showing()) co_await NextFrame{};
     Routine last = ProcessConfirmPage(7, true);
     co_await std::move(last);
-    _step = Finished;
+    SetStep(Finished);
+}
+
+bool PanelTutorial::LessonDue(Lesson lesson) const {
+    // Never in the middle of the script.
+    if (_step != 0 && _step != Finished) return false;
+    return (Preferences::Instance().GetInt(LessonsKey, 0) & lesson) != 0;
+}
+
+Routine PanelTutorial::ProcessLesson(Lesson lesson, int page) {
+    // Cleared first: a game stopped on the page does not show it again.
+    auto& prefs = Preferences::Instance();
+    prefs.SetInt(LessonsKey, prefs.GetInt(LessonsKey, 0) & ~lesson);
+    Routine shown = ProcessConfirmPage(page, true);
+    co_await std::move(shown);
+}
+
+Routine PanelTutorial::ProcessSpinLessons() {
+    const GameController* controller = GameController::InstancePtr();
+    if (!controller) co_return;
+    if (LessonDue(LessonTokens) && (controller->TokenRemove > 0 || controller->TokenReroll > 0))
+        co_await ProcessLesson(LessonTokens, TokenPage);
+    const TaskTable::Data* task = controller->GetCurrentTask();
+    if (LessonDue(LessonGoal) && task && task->spins - controller->Turn == 1)
+        co_await ProcessLesson(LessonGoal, GoalPage);
+}
+
+Routine PanelTutorial::ProcessOfferLessons() {
+    const PanelChoose* choose = PanelChoose::Instance;
+    const DealRequest* request = choose ? choose->Request() : nullptr;
+    if (request && request->symbolType == SymbolType::Item && LessonDue(LessonItems))
+        co_await ProcessLesson(LessonItems, ItemPage);
 }
 
 Routine PanelTutorial::ProcessConfirmPage(int index, bool hideAfter) {
@@ -394,10 +499,14 @@ void PanelTutorial::SetPressThrough(int index, bool through) {
 }
 
 void PanelTutorial::BindTexts() {
+    const GameController* controller = GameController::InstancePtr();
+    const TaskTable::Data* task = controller ? controller->GetCurrentTask() : nullptr;
     for (const auto& t : kPageTexts) {
         UiNode* node = _steps[t.page]->Find(t.path);
         if (!node) continue;
-        const std::string text = StringTable::Get(t.textId);
+        const std::string text = t.textId == kGoalTextId
+                                     ? StringTable::Format(t.textId, task ? task->goal : 0)
+                                     : StringTable::Get(t.textId);
         if (node->Rich)
             node->Rich->markup = Extensions::DecodeSymbolString(text);
         else if (node->Text)

@@ -19,13 +19,25 @@ namespace com::ostrune::fennicrest {
 // The guided first run: eight overlay pages shown at fixed points of the game loop and the
 // choose panel. It fixes the first two offers and puts the fox next to an egg at the second
 // spin. Every hook does nothing unless the script is at its step, so callers never ask
-// whether a tutorial runs.
+// whether a tutorial runs. Three more pages (lessons) explain the goal, the tokens and items
+// the first time each matters, once per player who started the tutorial.
 class PanelTutorial : public IPanelTutorial {
   public:
-    static constexpr int PageCount = 8;
+    static constexpr int ScriptPages = 8;
+    static constexpr int GoalPage = 8, TokenPage = 9, ItemPage = 10;
+    static constexpr int PageCount = 11;
     static constexpr int TutorialTask = 101;
+    // Steps past the question: waiting for a card's detail (page 6), then the last page (7).
+    static constexpr int StepOpenDetail = 7, StepLastPage = 8;
     static constexpr int Finished = 100;
     static constexpr const char* PreferenceKey = "Tutorial";
+    // The step a stopped game comes back to (0: none in progress).
+    static constexpr const char* StepKey = "TutorialStep";
+    // Lessons not yet shown, one bit each.
+    static constexpr const char* LessonsKey = "TutorialLessons";
+    enum Lesson { LessonGoal = 1, LessonTokens = 2, LessonItems = 4, AllLessons = 7 };
+    // A stored run past this turn of the first task no longer fits a stopped tutorial.
+    static constexpr int LastScriptTurn = 2;
     // Pages fade in and out over real time; the script waits as long in scaled time.
     static constexpr float FadeSeconds = 0.4f;
     // The forced placement of the second spin.
@@ -73,6 +85,18 @@ class PanelTutorial : public IPanelTutorial {
     bool Showing(int index) const;
 
   private:
+    // Moves the script on; a step in progress is stored so that a restart comes back to it.
+    void SetStep(int step);
+    // The lessons due before a spin (the goal at a task's last spin, the tokens once held) and
+    // at an offer (items at the first item offer); each is shown once.
+    Routine ProcessSpinLessons();
+    Routine ProcessOfferLessons();
+    bool LessonDue(Lesson lesson) const;
+    Routine ProcessLesson(Lesson lesson, int page);
+    // Shows page 1 or 3 again for a game stopped while it waited for the press below it.
+    Routine ProcessPressThroughPage(int index);
+    // Page 6 until a card's detail is opened, then page 7 once it is closed.
+    Routine ProcessOpenDetailPages();
     void ShowPage(int index);
     void HidePage(int index);
     // Shows page `index`, waits for its "bt" and fades it out (hidden after when asked).
@@ -101,6 +125,8 @@ class PanelTutorial : public IPanelTutorial {
     UiNode* _root;
     std::vector<UiNode*> _steps;
     int _step = 0;
+    // Set when Init came back to a stopped tutorial: the page of that step is shown again.
+    bool _resumed = false;
     int _waitingPage = -1;
     std::shared_ptr<CallbackYield> _waitOpenDetail;
     // Where each page's arrow sits in the layout (it bobs around the spot it points from).

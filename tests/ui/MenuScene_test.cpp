@@ -78,14 +78,13 @@ TEST_F(MenuSceneTest, TheTutorialsWelcomeIsTheOnlyOneOnAFirstRun) {
     Preferences::Instance().SetInt(PanelTutorial::PreferenceKey, 0);
     Launch();
     StartLevelOnPage(0);
-    const std::string welcome =
-        Extensions::DecodeSymbolString(StringTable::Get(PanelTask::LevelBeginTextId));
     bool welcomedByTheTask = false;
     ASSERT_TRUE(StepUntil([&] {
         auto* task = PanelTask::Instance;
         if (task && task->Root().ActiveInHierarchy()) {
             UiNode* content = task->Root().FindDescendant("content");
-            if (content && content->Rich && content->Rich->markup == welcome)
+            if (content && content->Rich &&
+                content->Rich->markup.find("欢迎") != std::string::npos)
                 welcomedByTheTask = true;
             PressNode(task->OkButton());
         }

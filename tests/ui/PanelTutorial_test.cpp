@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/GameSession.h"
 #include "core/GameSlot.h"
 #include "data/GameTables.h"
+#include "data/TaskTable.h"
 #include "engine/App.h"
 #include "engine/HostPlatform.h"
 #include "engine/Input.h"
@@ -37,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Pages = "MainScene/Popups/PanelTutorial/";
+constexpr const char* TaskMessage = "MainScene/Popups/PanelTask/frame/content";
 const std::vector<int> Step3Offer{1001, 1004, 1002};
 const std::vector<int> Step6Offer{1001, 1003, 1002};
 
@@ -49,6 +52,15 @@ class PanelTutorialTest : public ::testing::Test {
     std::unique_ptr<HeadlessApp> app;
     // Pages in the order they came on screen.
     std::vector<int> shown;
+    // What the game stood at when each page came on screen.
+    struct Moment {
+        int page, task, turn;
+        bool itemOffer;
+        int tokens;
+    };
+    std::vector<Moment> moments;
+    // The messages of the task popups and the pages, as they came on screen.
+    std::vector<std::string> messages;
     std::vector<bool> wasShowing = std::vector<bool>(PanelTutorial::PageCount, false);
 
     void SetUp() override {
@@ -59,6 +71,8 @@ class PanelTutorialTest : public ::testing::Test {
         EngineRandom::Instance().Seed(11);
         auto& prefs = Preferences::Instance();
         prefs.SetInt(PanelTutorial::PreferenceKey, 0);
+        prefs.SetInt(PanelTutorial::StepKey, 0);
+        prefs.SetInt(PanelTutorial::LessonsKey, 0);
         prefs.SetInt("ShowAnimation", 1);
         prefs.SetInt("Accelerate", 0);
     }
@@ -69,6 +83,9 @@ class PanelTutorialTest : public ::testing::Test {
         HostPlatform::SetDataFolder({});
         Preferences::Instance().SetInt("ShowAnimation", 1);
         Preferences::Instance().SetInt("Accelerate", 0);
+        // No tutorial left in progress for the tests that follow.
+        Preferences::Instance().SetInt(PanelTutorial::StepKey, 0);
+        Preferences::Instance().SetInt(PanelTutorial::LessonsKey, 0);
         Scheduler::Instance().SetTimeScale(1);
         fs::remove_all(dir);
     }
@@ -84,7 +101,22 @@ class PanelTutorialTest : public ::testing::Test {
         app = std::make_unique<HeadlessApp>(o);
         app->Start("main");
         shown.clear();
+        moments.clear();
+        messages.clear();
         wasShowing.assign(PanelTutorial::PageCount, false);
+    }
+
+    // As the menu does before it starts a new run of a level: the game is closed first, so
+    // that it does not store its run over the choice.
+    void NewRunOfLevel(int level) {
+        app.reset();
+        SceneManager::Instance().Reset();
+        ArchiveManager::Shutdown();
+        ArchiveManager::Initialize(dir);
+        auto& archive = ArchiveManager::Archive();
+        archive.playing = false;
+        archive.level = level;
+        ArchiveManager::Save();
     }
 
     PanelTutorial& Tutorial() { return *PanelTutorial::Instance; }
@@ -92,14 +124,34 @@ class PanelTutorialTest : public ::testing::Test {
     GameController& Controller() { return MainScene::Instance->Session()->Controller; }
 
     void Frame() {
-        if (PanelTask* task = PanelTask::Instance; task && task->Showing())
+        if (PanelTask* task = PanelTask::Instance; task && task->Showing()) {
+            // Each press closes one: a popup showing now is a new one.
+            messages.push_back(Markup(TaskMessage));
             PressNode(task->OkButton());
+        }
         app->Step(1, 1.0 / 30.0);
         for (int i = 0; i < PanelTutorial::PageCount; ++i) {
             const bool now = Tutorial().Showing(i);
-            if (now && !wasShowing[i]) shown.push_back(i);
+            if (now && !wasShowing[i]) {
+                shown.push_back(i);
+                const DealRequest* offer =
+                    Choose().Root().ActiveInHierarchy() ? Choose().Request() : nullptr;
+                moments.push_back({i, Controller().TaskId, Controller().Turn,
+                                   offer && offer->symbolType == SymbolType::Item,
+                                   Controller().TokenRemove + Controller().TokenReroll});
+                messages.push_back(Markup(Pages + ("step" + std::to_string(i)) + "/box/text"));
+            }
             wasShowing[i] = now;
         }
+    }
+    std::string Markup(const std::string& path) {
+        UiNode* node = app->Find(path);
+        return node && node->Rich ? node->Rich->markup : std::string();
+    }
+    int Welcomes() const {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [](const auto& m) {
+            return m.find("欢迎") != std::string::npos;
+        }));
     }
     template <class Done>
     bool Until(Done done, int maxFrames = 3000) {
@@ -273,11 +325,17 @@ TEST_P(PanelTutorialScriptTest, AFirstRunOfLevelOneIsGuidedPageByPage) {
         EXPECT_GT(line.y, arrow.y + arrow.h) << "the line of spins and goal is above the arrow";
     }
     TapOn(*Choose().Card(1)->Find("icon"));
-    ASSERT_TRUE(UntilWaitingOn(7));
+    ASSERT_TRUE(Until([&] { return !Tutorial().Page(6).Active(); }));
     EXPECT_EQ(Offer(), Step6Offer) << "opening a card leaves the offer open";
-    EXPECT_TRUE(PanelDetail::Instance->Showing()) << "the card's detail opened below the page";
+    EXPECT_TRUE(PanelDetail::Instance->Showing()) << "the card's detail opened";
     EXPECT_FALSE(Tutorial().Page(6).Find("ring")->Active()) << "no frame left over the detail";
     EXPECT_EQ(ShadeOver(6, *Choose().Card(1)), 1) << "nor a lit hole";
+    // The last page waits while the detail is read: it never covers it.
+    Until([&] { return Tutorial().Page(7).Active(); }, 90);
+    EXPECT_FALSE(Tutorial().Page(7).Active()) << "no page over the open detail";
+    ASSERT_TRUE(PressNode(PanelDetail::Instance->CloseButton()));
+    ASSERT_TRUE(UntilWaitingOn(7));
+    EXPECT_FALSE(PanelDetail::Instance->Showing());
     TapButton("step7/bt");
 
     ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
@@ -404,6 +462,7 @@ TEST_F(PanelTutorialTest, OnlyTheFirstTaskOfANewRunNotSeenBeforeStartsIt) {
     UiNode& screen = app->Current()->Root();
     for (const auto& c : cases) {
         Preferences::Instance().SetInt(PanelTutorial::PreferenceKey, c.seen);
+        Preferences::Instance().SetInt(PanelTutorial::StepKey, 0);
         PanelTutorial tutorial(screen.AddChild(LoadLayout(LayoutPath("PanelTutorial"))));
         tutorial.Init(c.task, c.turn, c.step);
         EXPECT_EQ(tutorial.Step(), c.starts ? 1 : 0) << c.task << " " << c.turn << " " << c.step;
@@ -416,6 +475,192 @@ TEST_F(PanelTutorialTest, OnlyTheFirstTaskOfANewRunNotSeenBeforeStartsIt) {
         EXPECT_FALSE(set);
     }
     PanelTutorial::Instance = scenes;
+}
+
+// A game stopped on each page of the script comes back to that page, with the script's offer.
+class PanelTutorialRestartTest : public PanelTutorialTest,
+                                 public ::testing::WithParamInterface<int> {
+  protected:
+    // Plays the script from its start until `page` is on screen and waiting.
+    void PlayUntilPage(int page) {
+        ASSERT_TRUE(UntilWaitingOn(0));
+        if (page == 0) return;
+        ASSERT_TRUE(Press("step0/bt"));
+        ASSERT_TRUE(UntilPage(1));
+        if (page == 1) return;
+        TapOn(MainScene::Instance->SlotMachine().SpinButton());
+        ASSERT_TRUE(UntilWaitingOn(2));
+        if (page == 2) return;
+        ASSERT_TRUE(Press("step2/bt"));
+        ASSERT_TRUE(UntilPage(3));
+        if (page == 3) return;
+        Pick(1004);
+        ASSERT_TRUE(Until([&] { return Controller().WaitingForSpin(); }));
+        TapOn(MainScene::Instance->SlotMachine().SpinButton());
+        ASSERT_TRUE(UntilWaitingOn(4));
+        if (page == 4) return;
+        ASSERT_TRUE(Press("step4/bt"));
+        ASSERT_TRUE(UntilWaitingOn(5));
+        if (page == 5) return;
+        ASSERT_TRUE(Press("step5/bt1"));
+        ASSERT_TRUE(UntilPage(6));
+        if (page == 6) return;
+        TapOn(*Choose().Card(1)->Find("icon"));
+        ASSERT_TRUE(Until([&] { return !Tutorial().Page(6).Active(); }));
+        ASSERT_TRUE(PressNode(PanelDetail::Instance->CloseButton()));
+        ASSERT_TRUE(UntilWaitingOn(7));
+    }
+    // Page `page` is on screen and the press it asks for can be made.
+    bool UntilPage(int page) {
+        return Until([&] {
+            if (!Tutorial().Showing(page) || Tutorial().Page(page).Alpha < 1) return false;
+            switch (page) {
+                case 1:
+                    return Controller().WaitingForSpin();
+                case 3:
+                    return Choose().WaitingForChoice();
+                case 6:
+                    return Tutorial().WaitingForDetail();
+                default:
+                    return Tutorial().WaitingPage() == page;
+            }
+        });
+    }
+    // The offer the script holds on screen at each page, empty where none is open.
+    static std::vector<int> OfferAt(int page) {
+        if (page == 2 || page == 3) return Step3Offer;
+        if (page >= 5) return Step6Offer;
+        return {};
+    }
+};
+
+TEST_P(PanelTutorialRestartTest, AStoppedGameComesBackOnItsPageWithTheSameOffer) {
+    const int page = GetParam();
+    Launch();
+    PlayUntilPage(page);
+    ASSERT_FALSE(HasFatalFailure());
+    const int step = Tutorial().Step();
+    EXPECT_EQ(Preferences::Instance().GetInt(PanelTutorial::StepKey, 0), step);
+
+    Launch();  // quitting and starting again: the archive and the preferences are read anew
+    ASSERT_TRUE(UntilPage(page));
+    EXPECT_EQ(Tutorial().Step(), step);
+    EXPECT_EQ(shown.front(), page) << "no earlier page again";
+    if (const auto offer = OfferAt(page); !offer.empty()) EXPECT_EQ(Offer(), offer);
+    EXPECT_EQ(Welcomes(), page == 0 ? 1 : 0);
+
+    // And the script goes on from there.
+    switch (page) {
+        case 1:
+            TapOn(MainScene::Instance->SlotMachine().SpinButton());
+            EXPECT_TRUE(UntilWaitingOn(2));
+            break;
+        case 3:
+            TapOn(*Choose().Card(1)->Find("bt1"));
+            ASSERT_TRUE(Until([&] { return Controller().WaitingForSpin(); }));
+            TapOn(MainScene::Instance->SlotMachine().SpinButton());
+            ASSERT_TRUE(UntilWaitingOn(4));
+            EXPECT_EQ(MarkAt(PanelTutorial::EggX, PanelTutorial::EggY), 1004);
+            break;
+        case 4:
+            EXPECT_EQ(MarkAt(PanelTutorial::FoxX, PanelTutorial::FoxY), 1003);
+            EXPECT_EQ(MarkAt(PanelTutorial::EggX, PanelTutorial::EggY), 1004);
+            break;
+        case 6:
+            TapOn(*Choose().Card(1)->Find("icon"));
+            ASSERT_TRUE(Until([&] { return !Tutorial().Page(6).Active(); }));
+            ASSERT_TRUE(PressNode(PanelDetail::Instance->CloseButton()));
+            EXPECT_TRUE(UntilWaitingOn(7));
+            break;
+        case 7:
+            ASSERT_TRUE(Press("step7/bt"));
+            ASSERT_TRUE(Until([&] { return Choose().WaitingForChoice(); }));
+            EXPECT_EQ(Tutorial().Step(), PanelTutorial::Finished);
+            EXPECT_EQ(Preferences::Instance().GetInt(PanelTutorial::StepKey, -1), 0);
+            break;
+        default:
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PanelTutorialRestartTest, ::testing::Range(0, 8),
+                         [](const auto& info) { return "Page" + std::to_string(info.param); });
+
+TEST_F(PanelTutorialTest, AStoppedTutorialIsDroppedByARunThatWentOnWithoutIt) {
+    Launch();
+    ASSERT_TRUE(UntilWaitingOn(0));
+    // A later turn of the stored run than the script reaches.
+    Controller().Turn = PanelTutorial::LastScriptTurn + 1;
+    ArchiveManager::Save();
+    Launch();
+    ASSERT_TRUE(Until([&] { return Controller().WaitingForSpin(); }));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Tutorial().Step(), PanelTutorial::Finished);
+    EXPECT_EQ(Preferences::Instance().GetInt(PanelTutorial::StepKey, -1), 0);
+}
+
+TEST_F(PanelTutorialTest, TheWelcomeComesOncePerPlayerAndNotOnLaterLevels) {
+    Launch();
+    ASSERT_TRUE(UntilWaitingOn(0));
+    EXPECT_FALSE(messages.empty());
+    EXPECT_EQ(Welcomes(), 1) << "the level's popup and the first page do not both welcome";
+    ASSERT_TRUE(Press("step0/bt"));
+    ASSERT_TRUE(Until([&] { return Controller().WaitingForSpin(); }));
+    for (int level : {1, 2}) {
+        NewRunOfLevel(level);
+        Launch();
+        ASSERT_TRUE(Until([&] { return Controller().WaitingForSpin(); }));
+        EXPECT_EQ(Controller().TaskId, level * 100 + 1);
+        EXPECT_TRUE(shown.empty()) << "level " << level;
+        ASSERT_GE(messages.size(), 2u) << "the level's and the task's popups";
+        EXPECT_EQ(Welcomes(), 0) << "level " << level << ": " << messages.front();
+    }
+}
+
+TEST_F(PanelTutorialTest, TheGoalTheTokensAndItemsAreExplainedWhenTheyFirstMatter) {
+    MainScene::Options options;
+    options.autoplay = true;
+    options.autoplayPause = 0.2;
+    Launch(options);
+    ASSERT_TRUE(Until(
+        [&] {
+            return std::count(shown.begin(), shown.end(), PanelTutorial::ItemPage) == 1 &&
+                   !Tutorial().Showing(PanelTutorial::ItemPage);
+        },
+        40000));
+    EXPECT_EQ(Preferences::Instance().GetInt(PanelTutorial::LessonsKey, -1), 0);
+    auto at = [&](int page) {
+        auto it = std::find_if(moments.begin(), moments.end(),
+                               [page](const Moment& m) { return m.page == page; });
+        return it == moments.end() ? std::optional<Moment>{} : std::optional<Moment>{*it};
+    };
+    const auto goal = at(PanelTutorial::GoalPage);
+    const auto tokens = at(PanelTutorial::TokenPage);
+    const auto items = at(PanelTutorial::ItemPage);
+    ASSERT_TRUE(goal && tokens && items);
+    // The goal before the first task's last spin, with its amount.
+    const auto* first =
+        GameTables::Instance().GetTable<TaskTable>()->Find(PanelTutorial::TutorialTask);
+    EXPECT_EQ(goal->task, PanelTutorial::TutorialTask);
+    EXPECT_EQ(goal->turn, first->spins - 1);
+    const auto goalText = std::find_if(messages.begin(), messages.end(), [](const auto& m) {
+        return m.find("30") != std::string::npos && m.find("最后一次") != std::string::npos;
+    });
+    EXPECT_NE(goalText, messages.end()) << "the page names the goal";
+    // The tokens once the first were granted, at the next task.
+    EXPECT_GT(tokens->tokens, 0);
+    EXPECT_EQ(tokens->task, PanelTutorial::TutorialTask + 1);
+    EXPECT_EQ(tokens->turn, 0);
+    // Items at the first item offer.
+    EXPECT_TRUE(items->itemOffer);
+    for (int page : {PanelTutorial::GoalPage, PanelTutorial::TokenPage, PanelTutorial::ItemPage})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), page), 1) << "page " << page;
+
+    // Once per player: a new run shows none of them again.
+    NewRunOfLevel(1);
+    Launch(options);
+    ASSERT_TRUE(Until([&] { return Controller().TaskId > PanelTutorial::TutorialTask; }, 20000));
+    EXPECT_TRUE(shown.empty());
 }
 
 // The forced placement on a board laid by hand.

@@ -61,6 +61,26 @@ constexpr RequiredString kRequiredStrings[] = {
     {57, 0, "nickname when the sign-in gives none"},
     {58, 0, "sign-out question"},
     {59, 0, "guest sign-in button"},
+    {100, 0, "tutorial welcome"},
+    {101, 0, "tutorial welcome button"},
+    {102, 0, "tutorial: press spin"},
+    {103, 0, "tutorial: the offer"},
+    {104, 0, "tutorial offer button"},
+    {105, 0, "tutorial: pick the egg"},
+    {106, 0, "tutorial: the fox eats the egg"},
+    {107, 0, "tutorial fox button"},
+    {108, 0, "tutorial question"},
+    {109, 0, "tutorial question: go on"},
+    {110, 0, "tutorial question: stop"},
+    {111, 0, "tutorial: open a card"},
+    {112, 0, "tutorial last page"},
+    {113, 0, "tutorial last button"},
+    {114, 1, "tutorial lesson: the goal (goal)"},
+    {115, 0, "tutorial goal button"},
+    {116, 0, "tutorial lesson: tokens"},
+    {117, 0, "tutorial tokens button"},
+    {118, 0, "tutorial lesson: items"},
+    {119, 0, "tutorial items button"},
     {200, 0, "task reward text, remove tokens only"},
     {201, 0, "task reward text, reroll tokens only"},
     {202, 1, "detail: gone from the board (kind)"},
@@ -69,8 +89,9 @@ constexpr RequiredString kRequiredStrings[] = {
     {205, 0, "spin button"},
 };
 
-// Texts that the task popup runs through the markup decoder.
-constexpr int kDecodedStrings[] = {28, 29, 31, 38, 200, 201};
+// Texts that the task popup and the tutorial's pages run through the markup decoder.
+constexpr int kDecodedStrings[] = {28,  29,  31,  38,  100, 102, 103, 105, 106,
+                                   108, 111, 112, 114, 116, 118, 200, 201};
 
 }  // namespace
 
