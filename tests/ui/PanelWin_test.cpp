@@ -188,10 +188,11 @@ TEST_F(PanelWinTest, TheTitleAndTheButtonsOfferedSitInTheMiddle) {
     }
 }
 
-TEST_F(PanelWinTest, EscapeTakesTheWayOut) {
+// The back key never takes a decision: closing a loss gives up the revival on offer.
+TEST_F(PanelWinTest, EscapeLeavesTheResultToAPress) {
     Open(101, 1);
     Popup(false);
-    EXPECT_EQ(FindCancelButton(Screen()), Screen().Find(Close));
+    EXPECT_EQ(FindCancelButton(Screen()), nullptr);
 }
 
 TEST_F(PanelWinTest, ATapOnAButtonClicksAndAnswers) {
