@@ -12,7 +12,9 @@ namespace {
 constexpr Color LightTile{1, 1, 1, 1};
 constexpr Color LabelRim{0.12f, 0.06f, 0.02f, 1};
 
-void ApplyLabel(UiNode* node, const CellLabel& label) {
+}  // namespace
+
+void ApplyCellLabel(UiNode* node, const CellLabel& label) {
     if (!node || !node->Text) return;
     node->Text->text = label.text;
     node->Text->color = label.color;
@@ -20,12 +22,10 @@ void ApplyLabel(UiNode* node, const CellLabel& label) {
     node->Text->outline = faint && !label.text.empty() ? LabelRim : Color{0, 0, 0, 0};
 }
 
-}  // namespace
-
 void BindCellLabels(UiNode& icon, Symbol* symbol, Color ink) {
     UiNode* corners[] = {icon.Find("TL"), icon.Find("TR"), icon.Find("BL")};
     if (!symbol) {
-        for (UiNode* corner : corners) ApplyLabel(corner, CellLabel{{}, ink});
+        for (UiNode* corner : corners) ApplyCellLabel(corner, CellLabel{{}, ink});
         return;
     }
     CellImage img{GameAssets::SpriteName(symbol->DataID), icon.Image ? icon.Image->color : Color{}};
@@ -35,9 +35,9 @@ void BindCellLabels(UiNode& icon, Symbol* symbol, Color ink) {
         icon.Image->sprite = img.sprite;
         icon.Image->color = img.color;
     }
-    ApplyLabel(corners[0], tl);
-    ApplyLabel(corners[1], tr);
-    ApplyLabel(corners[2], bl);
+    ApplyCellLabel(corners[0], tl);
+    ApplyCellLabel(corners[1], tr);
+    ApplyCellLabel(corners[2], bl);
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CellView.h"
 #include "core/Symbol.h"
 #include "engine/ui/UiNode.h"
 
@@ -9,5 +10,7 @@ namespace com::ostrune::fennicrest {
 // labels are cleared and the picture is left as it is. `ink` is the labels' own colour, which
 // a symbol may change for one label.
 void BindCellLabels(UiNode& icon, Symbol* symbol, Color ink);
+// Writes one corner label; a colour that reads poorly on the light tiles gets a dark rim.
+void ApplyCellLabel(UiNode* node, const CellLabel& label);
 
 }  // namespace com::ostrune::fennicrest

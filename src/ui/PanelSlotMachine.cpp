@@ -18,6 +18,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Tween.h"
 #include "engine/ui/Contrast.h"
+#include "ui/CellLabels.h"
 #include "ui/EndlessSign.h"
 #include "ui/LayoutTexts.h"
 #include "ui/PanelCoin.h"
@@ -31,19 +32,6 @@ namespace {
 
 bool ShowAnimation() {
     return PanelOption::ShowAnimation();
-}
-
-// The symbols' own label colours (red, green, blue) read poorly on the light tiles of the
-// symbol pictures; such a label gets a dark rim, on which it reads well.
-constexpr Color LightTile{1, 1, 1, 1};
-constexpr Color LabelRim{0.12f, 0.06f, 0.02f, 1};
-
-void ApplyLabel(UiNode* node, const CellLabel& label) {
-    if (!node || !node->Text) return;
-    node->Text->text = label.text;
-    node->Text->color = label.color;
-    const bool faint = ContrastRatio(label.color, LightTile) < ReadableContrast;
-    node->Text->outline = faint ? LabelRim : Color{0, 0, 0, 0};
 }
 
 CellLabel LabelOf(UiNode* node) {
@@ -212,9 +200,9 @@ void PanelSlotMachine::BindCell(UiNode& cell, const SymbolPtr& d) {
         icon->Image->sprite = img.sprite;
         icon->Image->color = img.color;
     }
-    ApplyLabel(tl, lbTL);
-    ApplyLabel(tr, lbTR);
-    ApplyLabel(bl, lbBL);
+    ApplyCellLabel(tl, lbTL);
+    ApplyCellLabel(tr, lbTR);
+    ApplyCellLabel(bl, lbBL);
 
     UiNodePtr copy = cell.Clone();
     copy->Position = Vec2{cell.Position.x, cell.Position.y + _slotSize.y * GameSlot::Height};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ShellOutput.h"
 #include "app/ToolPaths.h"
 #include "support/OddFiles.h"
 #include "support/ScratchDir.h"
@@ -20,12 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int status = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string err;
-    nlohmann::json Json(size_t i) const { return nlohmann::json::parse(lines.at(i)); }
-};
+using Output = ShellOutput;
 
 // Runs the simulator and collects its output; stderr goes to a file beside.
 class SimCommand : public ::testing::Test {
@@ -56,22 +52,7 @@ class SimCommand : public ::testing::Test {
     }
 
     Output Sim(const std::string& args) {
-        std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = SimPath() + " " + args + " 2>" + errFile;
-        Output out;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 65536> buf{};
-        std::string text;
-        while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) text.append(buf.data(), n);
-        int raw = ::pclose(pipe);
-        out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) out.lines.push_back(line);
-        std::ifstream e(errFile);
-        std::ostringstream es;
-        es << e.rdbuf();
-        out.err = es.str();
-        return out;
+        return RunShell(SimPath() + " " + args, dir / "stderr.txt");
     }
 };
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ShellOutput.h"
 #include "app/ToolPaths.h"
 #include "support/ScratchDir.h"
 #include "support/TestTables.h"
@@ -18,11 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int status = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
+using Output = ShellOutput;
 
 // Runs of the simulator split in shards and put back together.
 class SimShards : public ::testing::Test {
@@ -51,23 +48,7 @@ class SimShards : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // A shell command line; stdout is collected, stderr goes to a file beside.
-    Output Shell(const std::string& cmd) {
-        std::string errFile = (dir / "stderr.txt").string();
-        Output out;
-        FILE* pipe = ::popen((cmd + " 2>" + errFile).c_str(), "r");
-        std::array<char, 65536> buf{};
-        std::string text;
-        while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) text.append(buf.data(), n);
-        int raw = ::pclose(pipe);
-        out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) out.lines.push_back(line);
-        std::ifstream e(errFile);
-        std::ostringstream es;
-        es << e.rdbuf();
-        out.err = es.str();
-        return out;
-    }
+    Output Shell(const std::string& cmd) { return RunShell(cmd, dir / "stderr.txt"); }
     static std::string Sim() { return testing::SimPath(); }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
