@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/Assets.h"
-#include "engine/JsonLimits.h"
 #include "engine/HostPlatform.h"
+#include "engine/JsonLimits.h"
 
 namespace com::ostrune::fennicrest {
 

@@ -83,8 +83,7 @@ TEST_F(MenuSceneTest, TheTutorialsWelcomeIsTheOnlyOneOnAFirstRun) {
         auto* task = PanelTask::Instance;
         if (task && task->Root().ActiveInHierarchy()) {
             UiNode* content = task->Root().FindDescendant("content");
-            if (content && content->Rich &&
-                content->Rich->markup.find("欢迎") != std::string::npos)
+            if (content && content->Rich && content->Rich->markup.find("欢迎") != std::string::npos)
                 welcomedByTheTask = true;
             PressNode(task->OkButton());
         }
