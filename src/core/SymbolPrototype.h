@@ -30,6 +30,10 @@ class SymbolPrototype : public IJsonSerializer {
     const std::string& SavedElement();
 
   private:
+    // The saved fields in their stored order, walked by OnSave and OnLoad alike.
+    template <class Io>
+    void Fields(Io& io);
+
     struct SaveKey {
         int id, type, rarity, count, product;
         const SymbolConfig* config;
