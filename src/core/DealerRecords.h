@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "core/Dealer.h"
+
+namespace com::ostrune::fennicrest {
+
+class JsonTextWriter;
+class JsonTokenReader;
+
+// The dealer's saved records straight to and from the text, in the one shape to_json gives
+// them: a save at every step builds no tree, and a load of what this writer wrote reads none.
+void WriteConfig(JsonTextWriter& js, const Dealer::Config& c);
+void WriteRequest(JsonTextWriter& js, const DealRequest& q);
+// "cfg" and "req" as WriteConfig and WriteRequest give them; false (tokens consumed) for any
+// other shape, or a value the trees' from_json would refuse.
+bool ReadWrittenShape(JsonTokenReader& js, Dealer::Config& cfg, std::vector<DealRequest>& req);
+
+}  // namespace com::ostrune::fennicrest
