@@ -14,7 +14,15 @@ void SymbolPrototype::Fields(Io& io) {
     io.Property("rare", rarity);
     io.Property("count", count);
     io.Property("product", product);
-    GameDeck::Instance().ConfigField(io, *this);
+    ConfigField(io);
+}
+
+void SymbolPrototype::ConfigField(JsonStreamWriter& w) {
+    GameDeck::Instance().ConfigField(w, *this);
+}
+
+void SymbolPrototype::ConfigField(JsonStreamReader& r) {
+    GameDeck::Instance().ConfigField(r, *this);
 }
 
 void SymbolPrototype::OnSave(JsonStreamWriter& w) {
@@ -25,8 +33,10 @@ void SymbolPrototype::OnLoad(JsonStreamReader& r) {
     Fields(r);
 }
 
-SymbolPrototype::SaveKey SymbolPrototype::CurrentKey() const {
-    return {id, static_cast<int>(type), rarity, count, product, C.get()};
+SymbolPrototype::SaveKey SymbolPrototype::CurrentKey() {
+    SaveKey key;
+    Fields(key);
+    return key;
 }
 
 const std::string& SymbolPrototype::SavedElement() {
