@@ -231,34 +231,14 @@ void Dealer::ManualDeal(SymbolType tp, int chance, const std::optional<std::vect
     GameController::Instance().StartRoutine(ProcessRequest(), "Dealer.ProcessRequest");
 }
 
-namespace {
-// Equal down to the bits of each double: -0.0 and 0.0 have different texts.
-bool SameWeights(const RarityWeights& a, const RarityWeights& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.rarity == y.rarity && std::memcmp(&x.scale, &y.scale, sizeof x.scale) == 0;
-    });
-}
-bool SameLists(const std::vector<RarityWeights>& a, const std::vector<RarityWeights>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameWeights);
-}
-bool SameConfig(const Dealer::Config& a, const Dealer::Config& b) {
-    return a.gameChance == b.gameChance && a.pass == b.pass && a.forced == b.forced &&
-           a.turnChance == b.turnChance && a.optionCount == b.optionCount &&
-           a.insureOneMarkRarity.has_value() == b.insureOneMarkRarity.has_value() &&
-           (!a.insureOneMarkRarity ||
-            SameWeights(*a.insureOneMarkRarity, *b.insureOneMarkRarity)) &&
-           SameLists(a.gameWeights, b.gameWeights) && SameLists(a.turnWeights, b.turnWeights);
-}
-}  // namespace
-
 void Dealer::OnSave(JsonStreamWriter& w) {
     JsonTextWriter& js = w.Js();
     js.WritePropertyName("cfg");
-    if (!_cfgSaved || !SameConfig(_savedCfg, Cfg)) {
+    if (!_cfgSaved || !ConfigMatches(Cfg, _savedCfgBits)) {
         _savedCfgText.clear();
         JsonTextWriter cfg(_savedCfgText);
         WriteConfig(cfg, Cfg);
-        _savedCfg = Cfg;
+        SnapshotConfig(Cfg, _savedCfgBits);
         _cfgSaved = true;
     }
     js.WriteRawValue(_savedCfgText);

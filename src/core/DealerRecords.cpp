@@ -1,6 +1,7 @@
 #include "core/DealerRecords.h"
 
 #include <concepts>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -189,6 +190,57 @@ class TreeOut : public Unchecked {
     ordered_json& _j;
 };
 
+// The values as a flat list of bits, lengths and presence first: gathered into a snapshot or
+// held against one.
+class Bits : public Unchecked {
+  public:
+    explicit Bits(std::vector<uint64_t>& out) : _out(&out) { out.clear(); }
+    explicit Bits(const std::vector<uint64_t>& against) : _against(&against) {}
+
+    bool Matched() const { return _same && _at == _against->size(); }
+
+    template <class T>
+    void Property(const char*, const T& v) {
+        Value(v);
+    }
+    void Value(int v) { Put(static_cast<uint32_t>(v)); }
+    void Value(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Put(bits);
+    }
+    void Value(bool v) { Put(v ? 1 : 0); }
+    void Value(SymbolType v) { Put(static_cast<uint32_t>(v)); }
+    template <class T>
+    void Value(const std::vector<T>& list) {
+        Put(list.size());
+        for (const auto& e : list) Value(e);
+    }
+    template <class T>
+    void Value(const std::optional<T>& v) {
+        Put(v ? 1 : 0);
+        if (v) Value(*v);
+    }
+    template <class R>
+    requires Walkable<const R, Bits>
+    void Value(const R& record) { WalkFields(record, *this); }
+
+  private:
+    void Put(uint64_t bits) {
+        if (_out) {
+            _out->push_back(bits);
+            return;
+        }
+        if (_at >= _against->size() || (*_against)[_at] != bits) _same = false;
+        ++_at;
+    }
+
+    std::vector<uint64_t>* _out = nullptr;
+    const std::vector<uint64_t>* _against = nullptr;
+    size_t _at = 0;
+    bool _same = true;
+};
+
 [[noreturn]] void Refuse(const char* field, const std::string& why) {
     throw JsonStreamError(std::string("invalid cast: \"") + field + "\" " + why);
 }
@@ -233,6 +285,16 @@ void WriteConfig(JsonTextWriter& js, const Dealer::Config& c) {
 
 void WriteRequest(JsonTextWriter& js, const DealRequest& q) {
     TextOut(js).Value(q);
+}
+
+void SnapshotConfig(const Dealer::Config& c, std::vector<uint64_t>& out) {
+    Bits(out).Value(c);
+}
+
+bool ConfigMatches(const Dealer::Config& c, const std::vector<uint64_t>& snapshot) {
+    Bits against(snapshot);
+    against.Value(c);
+    return against.Matched();
 }
 
 bool ReadWrittenShape(JsonTokenReader& js, Dealer::Config& cfg, std::vector<DealRequest>& req) {
