@@ -190,14 +190,17 @@ class TreeOut : public Unchecked {
     ordered_json& _j;
 };
 
-// The values as a flat list of bits, lengths and presence first: gathered into a snapshot or
-// held against one.
+// The values as a flat list of bits, lengths and presence first: gathered into a snapshot
+// (Gather) or held against one.
+template <bool Gather>
 class Bits : public Unchecked {
   public:
-    explicit Bits(std::vector<uint64_t>& out) : _out(&out) { out.clear(); }
-    explicit Bits(const std::vector<uint64_t>& against) : _against(&against) {}
+    using Snapshot = std::conditional_t<Gather, std::vector<uint64_t>, const std::vector<uint64_t>>;
+    explicit Bits(Snapshot& snapshot) : _snapshot(snapshot) {
+        if constexpr (Gather) snapshot.clear();
+    }
 
-    bool Matched() const { return _same && _at == _against->size(); }
+    bool Matched() const { return _same && _at == _snapshot.size(); }
 
     template <class T>
     void Property(const char*, const T& v) {
@@ -227,16 +230,15 @@ class Bits : public Unchecked {
 
   private:
     void Put(uint64_t bits) {
-        if (_out) {
-            _out->push_back(bits);
-            return;
+        if constexpr (Gather) {
+            _snapshot.push_back(bits);
+        } else {
+            _same &= _at < _snapshot.size() && _snapshot[_at] == bits;
+            ++_at;
         }
-        if (_at >= _against->size() || (*_against)[_at] != bits) _same = false;
-        ++_at;
     }
 
-    std::vector<uint64_t>* _out = nullptr;
-    const std::vector<uint64_t>* _against = nullptr;
+    Snapshot& _snapshot;
     size_t _at = 0;
     bool _same = true;
 };
@@ -288,11 +290,11 @@ void WriteRequest(JsonTextWriter& js, const DealRequest& q) {
 }
 
 void SnapshotConfig(const Dealer::Config& c, std::vector<uint64_t>& out) {
-    Bits(out).Value(c);
+    Bits<true>(out).Value(c);
 }
 
 bool ConfigMatches(const Dealer::Config& c, const std::vector<uint64_t>& snapshot) {
-    Bits against(snapshot);
+    Bits<false> against(snapshot);
     against.Value(c);
     return against.Matched();
 }

@@ -14,15 +14,7 @@ void SymbolPrototype::Fields(Io& io) {
     io.Property("rare", rarity);
     io.Property("count", count);
     io.Property("product", product);
-    ConfigField(io);
-}
-
-void SymbolPrototype::ConfigField(JsonStreamWriter& w) {
-    GameDeck::Instance().ConfigField(w, *this);
-}
-
-void SymbolPrototype::ConfigField(JsonStreamReader& r) {
-    GameDeck::Instance().ConfigField(r, *this);
+    GameDeck::Instance().ConfigField(io, *this);
 }
 
 void SymbolPrototype::OnSave(JsonStreamWriter& w) {
@@ -33,10 +25,8 @@ void SymbolPrototype::OnLoad(JsonStreamReader& r) {
     Fields(r);
 }
 
-SymbolPrototype::SaveKey SymbolPrototype::CurrentKey() {
-    SaveKey key;
-    Fields(key);
-    return key;
+SymbolPrototype::SaveKey SymbolPrototype::CurrentKey() const {
+    return {id, static_cast<int>(type), rarity, count, product, C.get()};
 }
 
 const std::string& SymbolPrototype::SavedElement() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,22 +34,12 @@ class SymbolPrototype : public IJsonSerializer {
     template <class Io>
     void Fields(Io& io);
 
-    // The values the saved element is rendered from, gathered by the same walk.
     struct SaveKey {
-        std::array<int64_t, 8> values{};
-        size_t count = 0;
-        const SymbolConfig* config = nullptr;
+        int id, type, rarity, count, product;
+        const SymbolConfig* config;
         bool operator==(const SaveKey&) const = default;
-
-        template <class T>
-        void Property(const char*, const T& v) {
-            values.at(count++) = static_cast<int64_t>(v);
-        }
     };
-    void ConfigField(JsonStreamWriter& w);
-    void ConfigField(JsonStreamReader& r);
-    void ConfigField(SaveKey& key) const { key.config = C.get(); }
-    SaveKey CurrentKey();
+    SaveKey CurrentKey() const;
     std::optional<SaveKey> _savedKey;
     std::string _savedElement;
 };
