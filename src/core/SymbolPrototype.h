@@ -34,6 +34,7 @@ class SymbolPrototype : public IJsonSerializer {
     template <class Io>
     void Fields(Io& io);
 
+    // The values Fields writes, kept plain for speed: a new saved field joins it too.
     struct SaveKey {
         int id, type, rarity, count, product;
         const SymbolConfig* config;
