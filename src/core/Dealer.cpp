@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "core/DealerRecords.h"
 #include "core/Extensions.h"
 #include "core/GameController.h"
 #include "core/GameDeck.h"
@@ -16,7 +17,6 @@
 #include "save/JsonRecord.h"
 #include "save/JsonStreamReader.h"
 #include "save/JsonStreamWriter.h"
-#include "save/JsonTokenShape.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -231,104 +231,14 @@ void Dealer::ManualDeal(SymbolType tp, int chance, const std::optional<std::vect
     GameController::Instance().StartRoutine(ProcessRequest(), "Dealer.ProcessRequest");
 }
 
-// The records as to_json shapes them, written straight to the text: a save at every step
-// builds no tree.
-namespace {
-void WriteInts(JsonTextWriter& js, const std::vector<int>& list) {
-    js.WriteStartArray();
-    for (int v : list) js.WriteInteger(v);
-    js.WriteEndArray();
-}
-void WriteWeights(JsonTextWriter& js, const RarityWeights& weights) {
-    js.WriteStartArray();
-    for (const auto& w : weights) {
-        js.WriteStartObject();
-        js.WritePropertyName("rarity");
-        js.WriteInteger(w.rarity);
-        js.WritePropertyName("scale");
-        js.WriteDouble(w.scale);
-        js.WriteEndObject();
-    }
-    js.WriteEndArray();
-}
-void WriteWeightLists(JsonTextWriter& js, const std::vector<RarityWeights>& lists) {
-    js.WriteStartArray();
-    for (const auto& list : lists) WriteWeights(js, list);
-    js.WriteEndArray();
-}
-template <class T, class Write>
-void WriteOptional(JsonTextWriter& js, const char* key, const std::optional<T>& v, Write write) {
-    js.WritePropertyName(key);
-    if (v)
-        write(js, *v);
-    else
-        js.WriteNull();
-}
-void WriteConfig(JsonTextWriter& js, const Dealer::Config& c) {
-    js.WriteStartObject();
-    js.WritePropertyName("gameWeights");
-    WriteWeightLists(js, c.gameWeights);
-    js.WritePropertyName("gameChance");
-    js.WriteInteger(c.gameChance);
-    WriteOptional(js, "insureOneMarkRarity", c.insureOneMarkRarity, WriteWeights);
-    js.WritePropertyName("pass");
-    js.WriteBool(c.pass);
-    js.WritePropertyName("forced");
-    js.WriteBool(c.forced);
-    js.WritePropertyName("turnWeights");
-    WriteWeightLists(js, c.turnWeights);
-    js.WritePropertyName("turnChance");
-    js.WriteInteger(c.turnChance);
-    js.WritePropertyName("optionCount");
-    js.WriteInteger(c.optionCount);
-    js.WriteEndObject();
-}
-void WriteRequest(JsonTextWriter& js, const DealRequest& q) {
-    js.WriteStartObject();
-    js.WritePropertyName("symbolType");
-    js.WriteInteger(static_cast<int>(q.symbolType));
-    js.WritePropertyName("forced");
-    js.WriteBool(q.forced);
-    js.WritePropertyName("optionCount");
-    js.WriteInteger(q.optionCount);
-    WriteOptional(js, "includes", q.includes, WriteInts);
-    WriteOptional(js, "excludes", q.excludes, WriteInts);
-    WriteOptional(js, "optionWeights", q.optionWeights, WriteWeightLists);
-    WriteOptional(js, "options", q.options, WriteInts);
-    js.WritePropertyName("result");
-    js.WriteInteger(q.result);
-    js.WriteEndObject();
-}
-}  // namespace
-
-namespace {
-// Equal down to the bits of each double: -0.0 and 0.0 have different texts.
-bool SameWeights(const RarityWeights& a, const RarityWeights& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.rarity == y.rarity && std::memcmp(&x.scale, &y.scale, sizeof x.scale) == 0;
-    });
-}
-bool SameLists(const std::vector<RarityWeights>& a, const std::vector<RarityWeights>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameWeights);
-}
-bool SameConfig(const Dealer::Config& a, const Dealer::Config& b) {
-    return a.gameChance == b.gameChance && a.pass == b.pass && a.forced == b.forced &&
-           a.turnChance == b.turnChance && a.optionCount == b.optionCount &&
-           a.insureOneMarkRarity.has_value() == b.insureOneMarkRarity.has_value() &&
-           (!a.insureOneMarkRarity ||
-            SameWeights(*a.insureOneMarkRarity, *b.insureOneMarkRarity)) &&
-           SameLists(a.gameWeights, b.gameWeights) && SameLists(a.turnWeights, b.turnWeights);
-}
-}  // namespace
-
 void Dealer::OnSave(JsonStreamWriter& w) {
     JsonTextWriter& js = w.Js();
     js.WritePropertyName("cfg");
-    if (!_cfgSaved || !SameConfig(_savedCfg, Cfg)) {
+    if (!_cfgSaved || !ConfigMatches(Cfg, _savedCfgBits)) {
         _savedCfgText.clear();
         JsonTextWriter cfg(_savedCfgText);
         WriteConfig(cfg, Cfg);
-        _savedCfg = Cfg;
+        SnapshotConfig(Cfg, _savedCfgBits);
         _cfgSaved = true;
     }
     js.WriteRawValue(_savedCfgText);
@@ -337,10 +247,6 @@ void Dealer::OnSave(JsonStreamWriter& w) {
     for (const auto& q : _dealRequest) WriteRequest(js, *q);
     js.WriteEndArray();
 }
-
-namespace {
-bool ReadWrittenShape(JsonTokenReader& js, Dealer::Config& cfg, std::vector<DealRequest>& req);
-}  // namespace
 
 void Dealer::OnLoad(JsonStreamReader& r) {
     // What this writer wrote is read straight from the tokens; anything else through the trees,
@@ -365,208 +271,5 @@ void Dealer::OnLoad(JsonStreamReader& r) {
             Enqueue(std::move(one));
         }
 }
-
-// Reflection of the saved records: members in declaration order, absent lists as null.
-namespace {
-template <class T>
-void PutOptional(ordered_json& j, const char* key, const std::optional<T>& v) {
-    if (v)
-        j[key] = *v;
-    else
-        j[key] = nullptr;
-}
-[[noreturn]] void Refuse(const char* field, const std::string& why) {
-    throw JsonStreamError(std::string("invalid cast: \"") + field + "\" " + why);
-}
-// Chances and option counts above this are damage; they would queue offers without end.
-constexpr int MaxStoredOffers = 1000;
-void CheckRange(const char* field, int v, int low, int high) {
-    if (v < low || v > high)
-        Refuse(field, "holds " + std::to_string(v) + ", outside " + std::to_string(low) + " to " +
-                          std::to_string(high));
-}
-// The dealer reads one weight per rarity from each of the three lists (marks, items, essences).
-void CheckWeightLists(const char* field, const std::vector<RarityWeights>& lists) {
-    if (lists.size() != 3) Refuse(field, "needs 3 lists, has " + std::to_string(lists.size()));
-    for (const auto& l : lists)
-        if (l.size() != 4)
-            Refuse(field, "needs 4 weights per list, has " + std::to_string(l.size()));
-}
-}  // namespace
-
-void to_json(ordered_json& j, const WeightScale& w) {
-    j = ordered_json::object();
-    j["rarity"] = w.rarity;
-    j["scale"] = w.scale;
-}
-
-void from_json(const ordered_json& j, WeightScale& w) {
-    JsonRecordRequireObject(j, "WeightScale");
-    JsonRecordRead(j, "rarity", w.rarity);
-    JsonRecordRead(j, "scale", w.scale);
-}
-
-void to_json(ordered_json& j, const DealRequest& q) {
-    j = ordered_json::object();
-    j["symbolType"] = static_cast<int>(q.symbolType);
-    j["forced"] = q.forced;
-    j["optionCount"] = q.optionCount;
-    PutOptional(j, "includes", q.includes);
-    PutOptional(j, "excludes", q.excludes);
-    PutOptional(j, "optionWeights", q.optionWeights);
-    PutOptional(j, "options", q.options);
-    j["result"] = q.result;
-}
-
-void from_json(const ordered_json& j, DealRequest& q) {
-    JsonRecordRequireObject(j, "DealRequest");
-    int tp = static_cast<int>(q.symbolType);
-    JsonRecordRead(j, "symbolType", tp);
-    CheckRange("symbolType", tp, 1, 3);
-    q.symbolType = static_cast<SymbolType>(tp);
-    JsonRecordRead(j, "forced", q.forced);
-    JsonRecordRead(j, "optionCount", q.optionCount);
-    CheckRange("optionCount", q.optionCount, 0, MaxStoredOffers);
-    JsonRecordRead(j, "includes", q.includes);
-    JsonRecordRead(j, "excludes", q.excludes);
-    JsonRecordRead(j, "optionWeights", q.optionWeights);
-    JsonRecordRead(j, "options", q.options);
-    JsonRecordRead(j, "result", q.result);
-}
-
-void to_json(ordered_json& j, const Dealer::Config& c) {
-    j = ordered_json::object();
-    j["gameWeights"] = c.gameWeights;
-    j["gameChance"] = c.gameChance;
-    PutOptional(j, "insureOneMarkRarity", c.insureOneMarkRarity);
-    j["pass"] = c.pass;
-    j["forced"] = c.forced;
-    j["turnWeights"] = c.turnWeights;
-    j["turnChance"] = c.turnChance;
-    j["optionCount"] = c.optionCount;
-}
-
-void from_json(const ordered_json& j, Dealer::Config& c) {
-    JsonRecordRequireObject(j, "Dealer.Config");
-    c.Init();
-    JsonRecordRead(j, "gameWeights", c.gameWeights);
-    CheckWeightLists("gameWeights", c.gameWeights);
-    JsonRecordRead(j, "gameChance", c.gameChance);
-    CheckRange("gameChance", c.gameChance, -MaxStoredOffers, MaxStoredOffers);
-    JsonRecordRead(j, "insureOneMarkRarity", c.insureOneMarkRarity);
-    JsonRecordRead(j, "pass", c.pass);
-    JsonRecordRead(j, "forced", c.forced);
-    JsonRecordRead(j, "turnWeights", c.turnWeights);
-    CheckWeightLists("turnWeights", c.turnWeights);
-    JsonRecordRead(j, "turnChance", c.turnChance);
-    CheckRange("turnChance", c.turnChance, -MaxStoredOffers, MaxStoredOffers);
-    JsonRecordRead(j, "optionCount", c.optionCount);
-    CheckRange("optionCount", c.optionCount, -MaxStoredOffers, MaxStoredOffers);
-}
-
-namespace {
-// The records in the shape WriteConfig and WriteRequest give them, held to the checks of
-// their from_json.
-RarityWeights ReadWeights(JsonTokenShape& t) {
-    RarityWeights list;
-    t.BeginArray();
-    while (!t.ArrayEnds()) {
-        WeightScale& w = list.emplace_back();
-        t.BeginObject();
-        t.Key("rarity");
-        w.rarity = t.Int();
-        t.Key("scale");
-        w.scale = t.Number();
-        t.EndObject();
-    }
-    return list;
-}
-std::vector<RarityWeights> ReadWeightLists(JsonTokenShape& t) {
-    std::vector<RarityWeights> lists;
-    t.BeginArray();
-    while (!t.ArrayEnds()) lists.push_back(ReadWeights(t));
-    return lists;
-}
-std::vector<int> ReadInts(JsonTokenShape& t) {
-    std::vector<int> list;
-    t.BeginArray();
-    while (!t.ArrayEnds()) list.push_back(t.Int());
-    return list;
-}
-template <class T, class Read>
-void ReadOptional(JsonTokenShape& t, const char* key, std::optional<T>& v, Read read) {
-    t.Key(key);
-    if (t.Null())
-        v.reset();
-    else
-        v = read(t);
-}
-bool InRange(int v, int low, int high) {
-    return v >= low && v <= high;
-}
-bool FitWeightLists(const std::vector<RarityWeights>& lists) {
-    if (lists.size() != 3) return false;
-    for (const auto& l : lists)
-        if (l.size() != 4) return false;
-    return true;
-}
-void ReadConfig(JsonTokenShape& t, Dealer::Config& c) {
-    c.Init();
-    t.BeginObject();
-    t.Key("gameWeights");
-    c.gameWeights = ReadWeightLists(t);
-    t.Key("gameChance");
-    c.gameChance = t.Int();
-    ReadOptional(t, "insureOneMarkRarity", c.insureOneMarkRarity, ReadWeights);
-    t.Key("pass");
-    c.pass = t.Bool();
-    t.Key("forced");
-    c.forced = t.Bool();
-    t.Key("turnWeights");
-    c.turnWeights = ReadWeightLists(t);
-    t.Key("turnChance");
-    c.turnChance = t.Int();
-    t.Key("optionCount");
-    c.optionCount = t.Int();
-    t.EndObject();
-    if (!FitWeightLists(c.gameWeights) || !FitWeightLists(c.turnWeights) ||
-        !InRange(c.gameChance, -MaxStoredOffers, MaxStoredOffers) ||
-        !InRange(c.turnChance, -MaxStoredOffers, MaxStoredOffers) ||
-        !InRange(c.optionCount, -MaxStoredOffers, MaxStoredOffers))
-        throw JsonTokenShape::Mismatch{};
-}
-void ReadRequest(JsonTokenShape& t, DealRequest& q) {
-    t.BeginObject();
-    t.Key("symbolType");
-    int tp = t.Int();
-    if (!InRange(tp, 1, 3)) throw JsonTokenShape::Mismatch{};
-    q.symbolType = static_cast<SymbolType>(tp);
-    t.Key("forced");
-    q.forced = t.Bool();
-    t.Key("optionCount");
-    q.optionCount = t.Int();
-    if (!InRange(q.optionCount, 0, MaxStoredOffers)) throw JsonTokenShape::Mismatch{};
-    ReadOptional(t, "includes", q.includes, ReadInts);
-    ReadOptional(t, "excludes", q.excludes, ReadInts);
-    ReadOptional(t, "optionWeights", q.optionWeights, ReadWeightLists);
-    ReadOptional(t, "options", q.options, ReadInts);
-    t.Key("result");
-    q.result = t.Int();
-    t.EndObject();
-}
-bool ReadWrittenShape(JsonTokenReader& js, Dealer::Config& cfg, std::vector<DealRequest>& req) {
-    JsonTokenShape t(js);
-    try {
-        t.Key("cfg");
-        ReadConfig(t, cfg);
-        t.Key("req");
-        t.BeginArray();
-        while (!t.ArrayEnds()) ReadRequest(t, req.emplace_back());
-        return true;
-    } catch (const JsonTokenShape::Mismatch&) {
-        return false;
-    }
-}
-}  // namespace
 
 }  // namespace com::ostrune::fennicrest

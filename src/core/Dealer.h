@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -86,11 +87,9 @@ class Dealer : public IJsonSerializer {
     // The prototypes one option is drawn from; kept for the next draw (one per spin or more).
     std::vector<const SymbolPrototype*> _candidates;
     // The text of the configuration last saved, and the values it was written from (once
-    // `_cfgSaved`): most steps change none of them. (No std::optional<Config> here: clang
-    // judges the nested struct not default-constructible inside the class and then cannot
-    // read it from JSON.)
+    // `_cfgSaved`, see SnapshotConfig): most steps change none of them.
     bool _cfgSaved = false;
-    Config _savedCfg;
+    std::vector<uint64_t> _savedCfgBits;
     std::string _savedCfgText;
 };
 

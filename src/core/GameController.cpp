@@ -296,32 +296,27 @@ Routine GameController::ProcessGameLoop() {
     }
 }
 
+template <class Io>
+void GameController::Fields(Io& io) {
+    io.Property("money", Money);
+    io.Property("turnMoney", TurnMoney);
+    io.Property("remove", TokenRemove);
+    io.Property("reroll", TokenReroll);
+    io.Property("revival", TokenRevival);
+    io.Property("task", TaskId);
+    io.Property("turn", Turn);
+    io.Property("step", Step);
+    io.Property("gameDeck", GameDeck::Instance());
+    io.Property("gameSlot", GameSlot::Instance());
+    io.Property("dealer", Dealer::Instance());
+}
+
 void GameController::OnSave(JsonStreamWriter& w) {
-    w.Property("money", Money);
-    w.Property("turnMoney", TurnMoney);
-    w.Property("remove", TokenRemove);
-    w.Property("reroll", TokenReroll);
-    w.Property("revival", TokenRevival);
-    w.Property("task", TaskId);
-    w.Property("turn", Turn);
-    w.Property("step", Step);
-    w.Property("gameDeck", GameDeck::Instance());
-    w.Property("gameSlot", GameSlot::Instance());
-    w.Property("dealer", Dealer::Instance());
+    Fields(w);
 }
 
 void GameController::OnLoad(JsonStreamReader& r) {
-    r.Property("money", Money);
-    r.Property("turnMoney", TurnMoney);
-    r.Property("remove", TokenRemove);
-    r.Property("reroll", TokenReroll);
-    r.Property("revival", TokenRevival);
-    r.Property("task", TaskId);
-    r.Property("turn", Turn);
-    r.Property("step", Step);
-    r.Property("gameDeck", GameDeck::Instance());
-    r.Property("gameSlot", GameSlot::Instance());
-    r.Property("dealer", Dealer::Instance());
+    Fields(r);
     CheckRestoredRun();
 }
 

@@ -82,6 +82,10 @@ class GameController : public IJsonSerializer, public ILevelStatistics {
     void CheckRestoredRun() const;
 
   private:
+    // The saved fields in their stored order, walked by OnSave and OnLoad alike.
+    template <class Io>
+    void Fields(Io& io);
+
     Routine ProcessTaskBegin();
     Routine ProcessSpinPress();
     Routine ProcessTaskEnd();

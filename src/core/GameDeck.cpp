@@ -153,7 +153,7 @@ void GameDeck::PushSymbol(int dataId) {
     if (found != _byId.end()) found->second.prototype->count += 1;
 }
 
-void GameDeck::SaveConfig(JsonStreamWriter& js, SymbolPrototype& p) {
+void GameDeck::ConfigField(JsonStreamWriter& js, SymbolPrototype& p) {
     js.Js().WritePropertyName("config");
     if (p.C)
         p.C->WriteTo(js.Js());
@@ -161,7 +161,7 @@ void GameDeck::SaveConfig(JsonStreamWriter& js, SymbolPrototype& p) {
         js.Js().WriteNull();
 }
 
-void GameDeck::LoadConfig(JsonStreamReader& js, SymbolPrototype& p) {
+void GameDeck::ConfigField(JsonStreamReader& js, SymbolPrototype& p) {
     nlohmann::ordered_json tree = js.ObjectProperty("config");
     const ClassEntry* entry = FindClass(p.D->clss);
     if (!entry) throw std::runtime_error("saved symbol " + std::to_string(p.id) + " has no class");
@@ -174,8 +174,21 @@ void GameDeck::LoadConfig(JsonStreamReader& js, SymbolPrototype& p) {
     p.C = std::move(c);
 }
 
+template <class Io>
+void GameDeck::Fields(Io& io) {
+    io.Property("alloc", _instIdAlloc);
+    PrototypeList(io);
+}
+
 void GameDeck::OnSave(JsonStreamWriter& w) {
-    w.Property("alloc", _instIdAlloc);
+    Fields(w);
+}
+
+void GameDeck::OnLoad(JsonStreamReader& r) {
+    Fields(r);
+}
+
+void GameDeck::PrototypeList(JsonStreamWriter& w) {
     // The same text as an element array with an "id" header, from each prototype's cache.
     w.Js().WritePropertyName("prototype");
     w.Js().WriteStartArray();
@@ -183,8 +196,7 @@ void GameDeck::OnSave(JsonStreamWriter& w) {
     w.Js().WriteEndArray();
 }
 
-void GameDeck::OnLoad(JsonStreamReader& r) {
-    r.Property("alloc", _instIdAlloc);
+void GameDeck::PrototypeList(JsonStreamReader& r) {
     Prototypes.clear();
     _byId.clear();
     r.Array("prototype", Prototypes, [&r, this]() -> SymbolPrototypePtr {

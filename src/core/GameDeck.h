@@ -62,10 +62,18 @@ class GameDeck : public IJsonSerializer {
 
     void OnSave(JsonStreamWriter& w) override;
     void OnLoad(JsonStreamReader& r) override;
-    void SaveConfig(JsonStreamWriter& js, SymbolPrototype& p);
-    void LoadConfig(JsonStreamReader& js, SymbolPrototype& p);
+    // A prototype's "config", through its class's config record.
+    void ConfigField(JsonStreamWriter& js, SymbolPrototype& p);
+    void ConfigField(JsonStreamReader& js, SymbolPrototype& p);
 
   private:
+    // The saved fields in their stored order, walked by OnSave and OnLoad alike.
+    template <class Io>
+    void Fields(Io& io);
+    // "prototype": each one's kept element; read back through an "id" header into fresh ones.
+    void PrototypeList(JsonStreamWriter& w);
+    void PrototypeList(JsonStreamReader& r);
+
     template <class T>
     static SymbolPtr Create() {
         auto s = std::make_shared<T>();

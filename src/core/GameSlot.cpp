@@ -432,9 +432,30 @@ void GameSlot::SpawnSymbol(Wish& w) {
     AddSymbol(w.spawnPrototype, w.target, true);
 }
 
-void GameSlot::SaveArray(const char* name, const SymbolList& list, JsonStreamWriter& w) {
-    // Each element as Symbol::SavedElement keeps it: only symbols that changed are rendered.
+template <class Io>
+void GameSlot::Fields(Io& io) {
+    SymbolListField(io, "symbol", Symbols);
+    SymbolListField(io, "consume", Consumed, &_savedConsumed);
+    SymbolListField(io, "removed", Removed, &_savedRemoved);
+    SymbolListField(io, "replace", _replaced);
+}
+
+void GameSlot::OnSave(JsonStreamWriter& w) {
+    Fields(w);
+}
+
+void GameSlot::OnLoad(JsonStreamReader& r) {
+    Fields(r);
+}
+
+void GameSlot::SymbolListField(JsonStreamWriter& w, const char* name, const SymbolList& list,
+                               SavedSymbolList* kept) {
     JsonTextWriter& js = w.Js();
+    if (kept) {
+        kept->Write(js, name, list);
+        return;
+    }
+    // Each element as Symbol::SavedElement keeps it: only symbols that changed are rendered.
     js.WritePropertyName(name);
     js.WriteStartArray();
     for (const auto& s : list) {
@@ -444,7 +465,8 @@ void GameSlot::SaveArray(const char* name, const SymbolList& list, JsonStreamWri
     js.WriteEndArray();
 }
 
-void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r) {
+void GameSlot::SymbolListField(JsonStreamReader& r, const char* name, SymbolList& list,
+                               SavedSymbolList*) {
     list.clear();
     r.Array(name, list, [&r]() -> SymbolPtr {
         int iid = 0, did = 0;
@@ -456,20 +478,11 @@ void GameSlot::LoadArray(const char* name, SymbolList& list, JsonStreamReader& r
     });
 }
 
-void GameSlot::OnSave(JsonStreamWriter& w) {
-    SaveArray("symbol", Symbols, w);
-    _savedConsumed.Write(w.Js(), "consume", Consumed);
-    _savedRemoved.Write(w.Js(), "removed", Removed);
-    SaveArray("replace", _replaced, w);
-}
-
-void GameSlot::OnLoad(JsonStreamReader& r) {
+void GameSlot::SymbolListField(JsonStreamReader& r, const char* name, BoardList& list) {
+    // The board takes the whole list at once.
     SymbolList inPlay;
-    LoadArray("symbol", inPlay, r);
-    Symbols = std::move(inPlay);
-    LoadArray("consume", Consumed, r);
-    LoadArray("removed", Removed, r);
-    LoadArray("replace", _replaced, r);
+    SymbolListField(r, name, inPlay);
+    list = std::move(inPlay);
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -111,8 +111,16 @@ class GameSlot : public IJsonSerializer {
     void ConsumSymbol(Wish& w);
     void ReplaceSymbol(Wish& w);
     void SpawnSymbol(Wish& w);
-    void SaveArray(const char* name, const SymbolList& list, JsonStreamWriter& w);
-    void LoadArray(const char* name, SymbolList& list, JsonStreamReader& r);
+    // The saved fields in their stored order, walked by OnSave and OnLoad alike.
+    template <class Io>
+    void Fields(Io& io);
+    // One list of symbols, each element {"iid":..,"did":..,"map":{..}}; `kept` holds the text
+    // of a list that only grows (see SavedSymbolList). Read back into fresh symbols.
+    void SymbolListField(JsonStreamWriter& w, const char* name, const SymbolList& list,
+                         SavedSymbolList* kept = nullptr);
+    void SymbolListField(JsonStreamReader& r, const char* name, SymbolList& list,
+                         SavedSymbolList* kept = nullptr);
+    void SymbolListField(JsonStreamReader& r, const char* name, BoardList& list);
     // The player may reach a symbol that left the board (the package panel): its kept text
     // would no longer be its state.
     void ForgetSavedLists() {

@@ -33,17 +33,22 @@ PersistFieldList& Symbol::SavedFields() {
     return _saved.Fields([this](PersistFieldList& fields) { PersistFields(fields); });
 }
 
+template <class Io>
+void Symbol::Fields(Io& io) {
+    FieldMap(io, "map", SavedFields());
+}
+
 void Symbol::OnSave(JsonStreamWriter& w) {
-    WriteFieldMap(w, "map", SavedFields());
+    Fields(w);
 }
 
 void Symbol::OnLoad(JsonStreamReader& r) {
     ++BoardEpoch;  // the fields below are read past their counting
-    ReadFieldMap(r, "map", SavedFields());
+    Fields(r);
 }
 
 const std::string& Symbol::SavedElement() {
-    const PersistFieldList& fields = SavedFields();
+    SavedFields();  // listed before the first snapshot
     const uint64_t key =
         static_cast<uint64_t>(static_cast<uint32_t>(InstID)) << 32 | static_cast<uint32_t>(DataID);
     if (_saved.Stale(key)) {
@@ -54,7 +59,7 @@ const std::string& Symbol::SavedElement() {
         w.BeginObject();
         w.Property("iid", InstID);  // the header the loading factory reads
         w.Property("did", DataID);
-        WriteFieldMap(w, "map", fields);
+        Fields(w);
         w.EndObject();
         _saved.Keep(key);
     }

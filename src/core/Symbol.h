@@ -166,6 +166,9 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     bool AddBoardWish(WishType tp, int target, int prototype, bool anim, Wish* depend);
 
     std::vector<std::unique_ptr<SymbolComponent>> _components;
+    // The saved fields in their stored order, walked by OnSave, OnLoad and SavedElement.
+    template <class Io>
+    void Fields(Io& io);
     PersistFieldList& SavedFields();
     KeptFieldText _saved;
     uint32_t _hooks = AllHooks;

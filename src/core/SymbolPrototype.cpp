@@ -7,24 +7,22 @@
 
 namespace com::ostrune::fennicrest {
 
+template <class Io>
+void SymbolPrototype::Fields(Io& io) {
+    io.Property("id", id);
+    io.Property("type", type);
+    io.Property("rare", rarity);
+    io.Property("count", count);
+    io.Property("product", product);
+    GameDeck::Instance().ConfigField(io, *this);
+}
+
 void SymbolPrototype::OnSave(JsonStreamWriter& w) {
-    w.Property("id", id);
-    w.Property("type", static_cast<int>(type));
-    w.Property("rare", rarity);
-    w.Property("count", count);
-    w.Property("product", product);
-    GameDeck::Instance().SaveConfig(w, *this);
+    Fields(w);
 }
 
 void SymbolPrototype::OnLoad(JsonStreamReader& r) {
-    r.Property("id", id);
-    int tp = 0;
-    r.Property("type", tp);
-    type = static_cast<SymbolType>(tp);
-    r.Property("rare", rarity);
-    r.Property("count", count);
-    r.Property("product", product);
-    GameDeck::Instance().LoadConfig(r, *this);
+    Fields(r);
 }
 
 SymbolPrototype::SaveKey SymbolPrototype::CurrentKey() const {

@@ -30,6 +30,11 @@ class SymbolPrototype : public IJsonSerializer {
     const std::string& SavedElement();
 
   private:
+    // The saved fields in their stored order, walked by OnSave and OnLoad alike.
+    template <class Io>
+    void Fields(Io& io);
+
+    // The values Fields writes, kept plain for speed: a new saved field joins it too.
     struct SaveKey {
         int id, type, rarity, count, product;
         const SymbolConfig* config;

@@ -63,16 +63,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 }  // namespace
 
 void to_json(nlohmann::ordered_json& j, const ArchiveManager::BookedSymbol& b) {
-    j = nlohmann::ordered_json::object();
-    j["id"] = b.id;
-    j["visit"] = b.visit;
+    JsonRecordTreeWriter out(j);
+    ArchiveManager::BookedSymbol::Fields(b, out);
 }
 
 void from_json(const nlohmann::ordered_json& j, ArchiveManager::BookedSymbol& b) {
     JsonRecordRequireObject(j, "BookedSymbol");
     b = {};
-    JsonRecordRead(j, "id", b.id);
-    JsonRecordRead(j, "visit", b.visit);
+    JsonRecordTreeReader in(j);
+    ArchiveManager::BookedSymbol::Fields(b, in);
 }
 
 void ArchiveManager::ArchiveData::LoadVersion(JsonStreamReader& r) {

@@ -24,6 +24,13 @@ class ArchiveManager {
     struct BookedSymbol {
         int id = 0;
         bool visit = false;
+
+        // The fields in their stored order, for the archive's stream and the trees alike.
+        template <class Self, class Io>
+        static void Fields(Self& b, Io& io) {
+            io.Property("id", b.id);
+            io.Property("visit", b.visit);
+        }
     };
 
     struct ArchiveData {

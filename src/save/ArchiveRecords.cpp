@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <string>
 
-namespace com::ostrune::fennicrest {
+#include "save/JsonStreamWriter.h"
 
-namespace {
-void Int(JsonTextWriter& js, const char* name, int v) {
-    js.WritePropertyName(name);
-    js.WriteInteger(v);
-}
-}  // namespace
+namespace com::ostrune::fennicrest {
 
 void WriteBook(JsonTextWriter& js, const std::vector<ArchiveManager::BookedSymbol>& book) {
     // The book only grows through a run: its text is kept while the entries stay the same.
@@ -20,33 +15,25 @@ void WriteBook(JsonTextWriter& js, const std::vector<ArchiveManager::BookedSymbo
     if (keptText.empty() ||
         !std::equal(book.begin(), book.end(), keptBook.begin(), keptBook.end(), same)) {
         keptText.clear();
-        JsonTextWriter w(keptText);
-        w.WriteStartArray();
+        JsonTextWriter text(keptText);
+        JsonStreamWriter w(text);
+        text.WriteStartArray();
         for (const auto& b : book) {
-            w.WriteStartObject();
-            Int(w, "id", b.id);
-            w.WritePropertyName("visit");
-            w.WriteBool(b.visit);
-            w.WriteEndObject();
+            w.BeginObject();
+            ArchiveManager::BookedSymbol::Fields(b, w);
+            w.EndObject();
         }
-        w.WriteEndArray();
+        text.WriteEndArray();
         keptBook = book;
     }
     js.WriteRawValue(keptText);
 }
 
 void WriteLevelTrace(JsonTextWriter& js, const LevelTraceInfo& t) {
-    js.WriteStartObject();
-    Int(js, "taskId", t.taskId);
-    Int(js, "turn", t.turn);
-    Int(js, "levelTime", t.levelTime);
-    Int(js, "endless", t.endless);
-    js.WritePropertyName("coin");
-    js.WriteDouble(t.coin);
-    Int(js, "tokenRemove", t.tokenRemove);
-    Int(js, "tokenReroll", t.tokenReroll);
-    Int(js, "nMark", t.nMark);
-    js.WriteEndObject();
+    JsonStreamWriter w(js);
+    w.BeginObject();
+    LevelTraceInfo::Fields(t, w);
+    w.EndObject();
 }
 
 }  // namespace com::ostrune::fennicrest

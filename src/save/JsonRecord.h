@@ -86,4 +86,33 @@ void JsonRecordRead(const nlohmann::ordered_json& j, const char* key, std::optio
     out = std::move(value);
 }
 
+// The tree sides of a record's field walk (`Fields(record, io)`), whose stream sides are
+// JsonStreamWriter and JsonStreamReader: the writer puts each field under its name in list
+// order, the reader reads each by name as JsonRecordRead does.
+class JsonRecordTreeWriter {
+  public:
+    explicit JsonRecordTreeWriter(nlohmann::ordered_json& j) : _j(j) {
+        _j = nlohmann::ordered_json::object();
+    }
+    template <class T>
+    void Property(const char* name, const T& v) {
+        _j[name] = v;
+    }
+
+  private:
+    nlohmann::ordered_json& _j;
+};
+
+class JsonRecordTreeReader {
+  public:
+    explicit JsonRecordTreeReader(const nlohmann::ordered_json& j) : _j(j) {}
+    template <class T>
+    void Property(const char* name, T& v) {
+        JsonRecordRead(_j, name, v);
+    }
+
+  private:
+    const nlohmann::ordered_json& _j;
+};
+
 }  // namespace com::ostrune::fennicrest

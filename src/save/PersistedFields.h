@@ -76,4 +76,12 @@ void WriteFieldMap(JsonStreamWriter& w, const char* key, const PersistFieldList&
 // value of the wrong kind raises JsonStreamError. Members not listed are ignored.
 void ReadFieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields);
 
+// Either of the two, for a record's field walk.
+inline void FieldMap(JsonStreamWriter& w, const char* key, const PersistFieldList& fields) {
+    WriteFieldMap(w, key, fields);
+}
+inline void FieldMap(JsonStreamReader& r, const char* key, PersistFieldList& fields) {
+    ReadFieldMap(r, key, fields);
+}
+
 }  // namespace com::ostrune::fennicrest

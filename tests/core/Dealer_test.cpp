@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -474,6 +475,36 @@ TEST_F(DealerTest, SaveAndLoadRestoreTheConfigAndTheQueue) {
     EXPECT_EQ(*TheDealer().Requests().front()->options, (std::vector<int>{R2, R1a}));
     EXPECT_FALSE(TheDealer().Requests().back()->options.has_value());
     EXPECT_EQ(SaveText(TheDealer()), text);
+}
+
+TEST_F(DealerTest, TheKeptConfigTextFollowsEveryChangeOfTheConfig) {
+    using Change = std::function<void(Dealer::Config&)>;
+    const std::vector<std::pair<const char*, Change>> changes{
+        {"scale", [](auto& c) { c.gameWeights[2][1].scale = 0.5; }},
+        {"negative zero", [](auto& c) { c.turnWeights[1][3].scale = -0.0; }},
+        {"rarity", [](auto& c) { c.turnWeights[0][0].rarity = 4; }},
+        {"list length", [](auto& c) { c.gameWeights[0].pop_back(); }},
+        {"insurance",
+         [](auto& c) {
+             c.insureOneMarkRarity = WeightScale::Parse({0, 1});
+         }},
+        {"pass", [](auto& c) { c.pass = !c.pass; }},
+        {"chance", [](auto& c) { c.turnChance += 1; }},
+    };
+    Start();
+    TheDealer().Cfg.turnWeights[1][3].scale = 0.0;
+    const Dealer::Config fresh = TheDealer().Cfg;
+    for (const auto& [name, change] : changes) {
+        TheDealer().Cfg = fresh;
+        const std::string before = SaveText(TheDealer());
+        change(TheDealer().Cfg);
+        const std::string after = SaveText(TheDealer());
+        EXPECT_NE(after, before) << name;
+        EXPECT_EQ(nlohmann::ordered_json::parse(after)["cfg"],
+                  nlohmann::ordered_json(TheDealer().Cfg))
+            << name;
+        EXPECT_EQ(SaveText(TheDealer()), after) << name << ": saved again unchanged";
+    }
 }
 
 }  // namespace
