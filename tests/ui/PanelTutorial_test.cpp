@@ -546,7 +546,9 @@ TEST_P(PanelTutorialRestartTest, AStoppedGameComesBackOnItsPageWithTheSameOffer)
     ASSERT_TRUE(UntilPage(page));
     EXPECT_EQ(Tutorial().Step(), step);
     EXPECT_EQ(shown.front(), page) << "no earlier page again";
-    if (const auto offer = OfferAt(page); !offer.empty()) EXPECT_EQ(Offer(), offer);
+    if (const auto offer = OfferAt(page); !offer.empty()) {
+        EXPECT_EQ(Offer(), offer);
+    }
     EXPECT_EQ(Welcomes(), page == 0 ? 1 : 0);
 
     // And the script goes on from there.
