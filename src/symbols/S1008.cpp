@@ -1,22 +1,10 @@
 #include "symbols/S1008.h"
 
-#include "core/GameDeck.h"
-#include "data/DeckTable.h"
-
 namespace com::ostrune::fennicrest {
 
-void S1008::OnSpin() {
-    _done = false;
-    cp->SetSpawnPercent(cc<C>()->percent, true);
-}
-
-void S1008::OnSpinWish() {
-    MakeProductionWish(Product(), false);
-    // One roll per spin, however many gathering passes there are.
-    if (!_done && Bingo(cp->SpawnPercent()))
-        MakeSpawnWish(GameDeck::Instance().NewSymbolId(), DeckTable::Get(cc<C>()->deck),
-                      cp->SpawnWeight);
-    _done = true;
+void S1008::MakeMarkWish(int target, const std::vector<int>& deck,
+                         const std::optional<std::vector<double>>& weights) {
+    MakeSpawnWish(target, deck, weights);
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -9,7 +9,7 @@ namespace com::ostrune::fennicrest {
 
 void S1070::OnSpin() {
     cp->SetSpawnPercent(cc<C>()->percent, true);
-    _done = false;
+    _roll.Reset();
 }
 
 void S1070::OnSpinWish() {
@@ -17,9 +17,8 @@ void S1070::OnSpinWish() {
     int count = static_cast<int>(GetSlotMarkByPrototype(DataID).size());
     int k = count < c->count ? c->add : c->extra + c->add;
     MakeProductionWish(Product() + (count - 1) * k, false);
-    if (!_done && Bingo(cp->SpawnPercent()))
+    if (_roll.Roll(cp->SpawnPercent()))
         MakeSpawnWish(GameDeck::Instance().NewSymbolId(), DeckTable::Get(c->deck), std::nullopt);
-    _done = true;
 }
 
 }  // namespace com::ostrune::fennicrest

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Symbol.h"
+#include "symbols/OneRollPerSpin.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -23,11 +24,13 @@ class S1070 : public Symbol {
     };
 
     SpawnRandomCmp* cp = nullptr;
-    bool _done = false;
 
     void OnInit(int id, SymbolPrototype& p) override { cp = AddComponent<SpawnRandomCmp>(); }
     void OnSpin() override;
     void OnSpinWish() override;
+
+  private:
+    OneRollPerSpin _roll;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -10,15 +10,14 @@
 namespace com::ostrune::fennicrest {
 
 void S1110::OnSpin() {
-    _done = false;
+    _roll.Reset();
     cp->SetSpawnPercent(cc<C>()->percent, true);
 }
 
 void S1110::OnSpinWish() {
-    if (!_done && Bingo(cp->SpawnPercent()))
+    if (_roll.Roll(cp->SpawnPercent()))
         MakeSpawnWish(GameDeck::Instance().NewSymbolId(), DeckTable::Get(cc<C>()->deck),
                       std::nullopt);
-    _done = true;
     MakeProductionWish(Product() + CheckWin(), false);
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/Symbol.h"
+#include "symbols/OneRollPerSpin.h"
 
 namespace com::ostrune::fennicrest {
 
@@ -30,7 +31,6 @@ class S1110 : public Symbol {
     static constexpr int HandSize = 14;
 
     SpawnRandomCmp* cp = nullptr;
-    bool _done = false;
 
     void OnInit(int id, SymbolPrototype& p) override { cp = AddComponent<SpawnRandomCmp>(); }
     void OnSpin() override;
@@ -38,6 +38,9 @@ class S1110 : public Symbol {
 
     // The pattern value of the board as it stands.
     int CheckWin() const;
+
+  private:
+    OneRollPerSpin _roll;
 };
 
 }  // namespace com::ostrune::fennicrest

@@ -1,25 +1,13 @@
 #pragma once
-#include "core/GameSlot.h"
-#include "core/Symbol.h"
+#include "symbols/PeriodicWidener.h"
 
 namespace com::ostrune::fennicrest {
 
 // Every `turn`-th turn, makes every mark on the board a neighbour of every symbol.
 // It counts its turns and answers the board's neighbour queries while it is in play.
-class S2060 : public Symbol, public INeighborFinder {
+class S2060 : public PeriodicWidener {
   public:
-    struct C : SymbolConfig {
-        int turn = 0;
-        void Fields(ConfigFields& f) override { f.Int("turn", turn); }
-    };
-
-    int _turn = 0;
-
-    void PersistFields(PersistFieldList& fields) override;
-    void OnInit(int id, SymbolPrototype& p) override;
-    void OnTurnBegin() override { _turn += 1; }
     bool IsNeighbor(Symbol& s, int x0, int y0) override;
-    bool Widening() override;
 };
 
 }  // namespace com::ostrune::fennicrest
