@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/DealerRecords.h"
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "core/GameController.h"
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/Dealer.h"
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "core/GameDeck.h"
 #include "core/GameSlot.h"
 #include "core/PlayScreens.h"

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <utility>
 
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "core/GameDeck.h"
 #include "core/Tables.h"
 #include "core/WishList.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "core/GameSession.h"
 #include "core/Tables.h"
 #include "data/LevelTable.h"

@@ -86,33 +86,13 @@ int Symbol::Product() const {
     for (const auto& c : _components) c->Hook(__VA_ARGS__); \
     Hook(__VA_ARGS__);
 
-void Symbol::HandleTaskBegin() {
-    FENNICREST_HANDLE(OnTaskBegin)
-}
-void Symbol::HandleTurnBegin() {
-    FENNICREST_HANDLE(OnTurnBegin)
-}
-void Symbol::HandleSpin() {
-    FENNICREST_HANDLE(OnSpin)
-}
-void Symbol::HandleSpinWish() {
-    FENNICREST_HANDLE(OnSpinWish)
-}
-void Symbol::HandleSpinEnd() {
-    FENNICREST_HANDLE(OnSpinEnd)
-}
-void Symbol::HandleConsumed(Symbol& s) {
-    FENNICREST_HANDLE(OnConsumed, s)
-}
-void Symbol::HandleRemoved(Symbol& s) {
-    FENNICREST_HANDLE(OnRemoved, s)
-}
-void Symbol::HandleSpawn(Symbol& s) {
-    FENNICREST_HANDLE(OnSpawn, s)
-}
-void Symbol::HandleReroll() {
-    FENNICREST_HANDLE(OnReroll)
-}
+#define FENNICREST_HOOK_HANDLER(Name, bit, params, args)    \
+    void Symbol::Handle##Name params {                      \
+        for (const auto& c : _components) c->On##Name args; \
+        On##Name args;                                      \
+    }
+FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_HANDLER)
+#undef FENNICREST_HOOK_HANDLER
 void Symbol::HandleOnToggle(bool on) {
     FENNICREST_HANDLE(OnToggle, on)
 }

@@ -8,6 +8,7 @@
 
 #include "core/BoardPlace.h"
 #include "core/CellView.h"
+#include "core/SymbolHooks.h"
 #include "core/SymbolPrototype.h"
 #include "core/SymbolRefs.h"
 #include "core/SymbolType.h"
@@ -29,15 +30,11 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     // The hooks a symbol answers, as bits: a broadcast passes over the symbols (most of the
     // board) that answer nothing to it.
     enum Hook : uint32_t {
-        HookTaskBegin = 1u << 0,
-        HookTurnBegin = 1u << 1,
-        HookSpin = 1u << 2,
-        HookSpinWish = 1u << 3,
-        HookSpinEnd = 1u << 4,
-        HookConsumed = 1u << 5,
-        HookRemoved = 1u << 6,
-        HookSpawn = 1u << 7,
-        HookReroll = 1u << 8,
+// clang-format off
+#define FENNICREST_HOOK_BIT(Name, bit, params, args) Hook##Name = 1u << bit,
+        FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_BIT)
+#undef FENNICREST_HOOK_BIT
+        // clang-format on
         AllHooks = ~0u,
     };
     // The hooks that class T (a symbol or a component) overrides, read from its type.
@@ -79,15 +76,11 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     const std::string& SavedElement();
 
     virtual void OnInit(int id, SymbolPrototype& p) {}
-    virtual void OnTaskBegin() {}
-    virtual void OnTurnBegin() {}
-    virtual void OnSpin() {}
-    virtual void OnSpinWish() {}
-    virtual void OnSpinEnd() {}
-    virtual void OnConsumed(Symbol& s) {}
-    virtual void OnRemoved(Symbol& s) {}
-    virtual void OnSpawn(Symbol& s) {}
-    virtual void OnReroll() {}
+// clang-format off
+#define FENNICREST_HOOK_VIRTUAL(Name, bit, params, args) virtual void On##Name params {}
+    FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_VIRTUAL)
+#undef FENNICREST_HOOK_VIRTUAL
+    // clang-format on
     virtual void OnToggle(bool on) {}
     virtual void OnUse() {}
     virtual void OnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {}
@@ -99,15 +92,11 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     void ResetForReuse();
 
     // Components first, in the order added, then the symbol itself.
-    void HandleTaskBegin();
-    void HandleTurnBegin();
-    void HandleSpin();
-    void HandleSpinWish();
-    void HandleSpinEnd();
-    void HandleConsumed(Symbol& s);
-    void HandleRemoved(Symbol& s);
-    void HandleSpawn(Symbol& s);
-    void HandleReroll();
+// clang-format off
+#define FENNICREST_HOOK_HANDLER(Name, bit, params, args) void Handle##Name params;
+    FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_HANDLER)
+#undef FENNICREST_HOOK_HANDLER
+    // clang-format on
     void HandleOnToggle(bool on);
     void HandleOnUse();
     void HandleOnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL);
@@ -186,15 +175,12 @@ constexpr uint32_t Symbol::HooksOf() {
     // member, whose type says so.
     using Base = std::conditional_t<std::is_base_of_v<Symbol, T>, Symbol, SymbolComponent>;
     uint32_t h = 0;
-    if (!std::is_same_v<decltype(&T::OnTaskBegin), void (Base::*)()>) h |= HookTaskBegin;
-    if (!std::is_same_v<decltype(&T::OnTurnBegin), void (Base::*)()>) h |= HookTurnBegin;
-    if (!std::is_same_v<decltype(&T::OnSpin), void (Base::*)()>) h |= HookSpin;
-    if (!std::is_same_v<decltype(&T::OnSpinWish), void (Base::*)()>) h |= HookSpinWish;
-    if (!std::is_same_v<decltype(&T::OnSpinEnd), void (Base::*)()>) h |= HookSpinEnd;
-    if (!std::is_same_v<decltype(&T::OnConsumed), void (Base::*)(Symbol&)>) h |= HookConsumed;
-    if (!std::is_same_v<decltype(&T::OnRemoved), void (Base::*)(Symbol&)>) h |= HookRemoved;
-    if (!std::is_same_v<decltype(&T::OnSpawn), void (Base::*)(Symbol&)>) h |= HookSpawn;
-    if (!std::is_same_v<decltype(&T::OnReroll), void (Base::*)()>) h |= HookReroll;
+// clang-format off
+#define FENNICREST_HOOK_TEST(Name, bit, params, args) \
+    if (!std::is_same_v<decltype(&T::On##Name), void (Base::*) params>) h |= Hook##Name;
+    FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_TEST)
+#undef FENNICREST_HOOK_TEST
+    // clang-format on
     return h;
 }
 

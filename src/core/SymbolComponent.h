@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CellView.h"
+#include "core/SymbolHooks.h"
 #include "core/SymbolRefs.h"
 
 namespace com::ostrune::fennicrest {
@@ -22,15 +23,10 @@ class SymbolComponent {
     }
 
     virtual void OnInit() {}
-    virtual void OnTaskBegin() {}
-    virtual void OnTurnBegin() {}
-    virtual void OnSpin() {}
-    virtual void OnSpinWish() {}
-    virtual void OnSpinEnd() {}
-    virtual void OnConsumed(Symbol& s) {}
-    virtual void OnRemoved(Symbol& s) {}
-    virtual void OnSpawn(Symbol& s) {}
-    virtual void OnReroll() {}
+#define FENNICREST_HOOK_VIRTUAL(Name, bit, params, args) \
+    virtual void On##Name params {}
+    FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_VIRTUAL)
+#undef FENNICREST_HOOK_VIRTUAL
     virtual void OnToggle(bool on) {}
     virtual void OnUse() {}
     virtual void OnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {}

@@ -1,6 +1,6 @@
 #include "symbols/S1006.h"
 
-#include "core/Extensions.h"
+#include "core/Draws.h"
 
 namespace com::ostrune::fennicrest {
 

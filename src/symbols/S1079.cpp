@@ -1,6 +1,6 @@
 #include "symbols/S1079.h"
 
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "data/DeckTable.h"
 
 namespace com::ostrune::fennicrest {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "core/Symbol.h"
 #include "data/DeckTable.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "data/DeckTable.h"
 
 namespace com::ostrune::fennicrest {

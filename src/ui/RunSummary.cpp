@@ -1,6 +1,6 @@
 #include "ui/RunSummary.h"
 
-#include "core/Extensions.h"
+#include "core/Draws.h"
 #include "core/GameController.h"
 #include "core/GameSlot.h"
 #include "core/Tables.h"

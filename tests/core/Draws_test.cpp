@@ -1,4 +1,4 @@
-#include "core/Extensions.h"
+#include "core/Draws.h"
 
 #include <gtest/gtest.h>
 
