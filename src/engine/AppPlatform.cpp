@@ -1,4 +1,4 @@
-
+// The parts of App that need no window, so code and tests without SDL link them too.
 #include "engine/App.h"
 #include "engine/Input.h"
 

@@ -1,0 +1,10 @@
+# Fails when the shared libraries that BINARY loads (ldd) include an SDL one.
+execute_process(COMMAND ldd ${BINARY} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ldd ${BINARY} failed (${status})")
+endif()
+string(REGEX MATCHALL "libSDL[^ \t\n]*" sdl "${libraries}")
+if(sdl)
+  message(FATAL_ERROR "${BINARY} links SDL: ${sdl}")
+endif()
+message(STATUS "${BINARY} links no SDL")
