@@ -86,13 +86,13 @@ int Symbol::Product() const {
     for (const auto& c : _components) c->Hook(__VA_ARGS__); \
     Hook(__VA_ARGS__);
 
-#define FENNICREST_HOOK_HANDLER(Name, bit, params, args)    \
-    void Symbol::Handle##Name params {                      \
-        for (const auto& c : _components) c->On##Name args; \
-        On##Name args;                                      \
+#define FENNICREST_HOOK_HANDLER_BODY(Name, bit, params, args) \
+    void Symbol::Handle##Name params {                        \
+        for (const auto& c : _components) c->On##Name args;   \
+        On##Name args;                                        \
     }
-FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_HANDLER)
-#undef FENNICREST_HOOK_HANDLER
+FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_HANDLER_BODY)
+#undef FENNICREST_HOOK_HANDLER_BODY
 void Symbol::HandleOnToggle(bool on) {
     FENNICREST_HANDLE(OnToggle, on)
 }

@@ -29,14 +29,7 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
   public:
     // The hooks a symbol answers, as bits: a broadcast passes over the symbols (most of the
     // board) that answer nothing to it.
-    enum Hook : uint32_t {
-// clang-format off
-#define FENNICREST_HOOK_BIT(Name, bit, params, args) Hook##Name = 1u << bit,
-        FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_BIT)
-#undef FENNICREST_HOOK_BIT
-        // clang-format on
-        AllHooks = ~0u,
-    };
+    enum Hook : uint32_t { AllHooks = ~0u, FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_BIT) };
     // The hooks that class T (a symbol or a component) overrides, read from its type.
     template <class T>
     static constexpr uint32_t HooksOf();
@@ -76,11 +69,7 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     const std::string& SavedElement();
 
     virtual void OnInit(int id, SymbolPrototype& p) {}
-// clang-format off
-#define FENNICREST_HOOK_VIRTUAL(Name, bit, params, args) virtual void On##Name params {}
     FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_VIRTUAL)
-#undef FENNICREST_HOOK_VIRTUAL
-    // clang-format on
     virtual void OnToggle(bool on) {}
     virtual void OnUse() {}
     virtual void OnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {}
@@ -92,11 +81,7 @@ class Symbol : public IJsonSerializer, public std::enable_shared_from_this<Symbo
     void ResetForReuse();
 
     // Components first, in the order added, then the symbol itself.
-// clang-format off
-#define FENNICREST_HOOK_HANDLER(Name, bit, params, args) void Handle##Name params;
     FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_HANDLER)
-#undef FENNICREST_HOOK_HANDLER
-    // clang-format on
     void HandleOnToggle(bool on);
     void HandleOnUse();
     void HandleOnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL);
@@ -175,12 +160,7 @@ constexpr uint32_t Symbol::HooksOf() {
     // member, whose type says so.
     using Base = std::conditional_t<std::is_base_of_v<Symbol, T>, Symbol, SymbolComponent>;
     uint32_t h = 0;
-// clang-format off
-#define FENNICREST_HOOK_TEST(Name, bit, params, args) \
-    if (!std::is_same_v<decltype(&T::On##Name), void (Base::*) params>) h |= Hook##Name;
     FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_TEST)
-#undef FENNICREST_HOOK_TEST
-    // clang-format on
     return h;
 }
 

@@ -23,10 +23,7 @@ class SymbolComponent {
     }
 
     virtual void OnInit() {}
-#define FENNICREST_HOOK_VIRTUAL(Name, bit, params, args) \
-    virtual void On##Name params {}
     FENNICREST_BROADCAST_HOOKS(FENNICREST_HOOK_VIRTUAL)
-#undef FENNICREST_HOOK_VIRTUAL
     virtual void OnToggle(bool on) {}
     virtual void OnUse() {}
     virtual void OnBind(CellImage& img, CellLabel& lbTL, CellLabel& lbTR, CellLabel& lbBL) {}
