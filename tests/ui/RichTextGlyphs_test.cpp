@@ -27,6 +27,8 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiNode.h"
 
+#include "ui/GameFontFixture.h"
+
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
@@ -47,21 +49,12 @@ struct Drawn {
     std::string what;
 };
 
-class RichTextGlyphs : public ::testing::Test {
+class RichTextGlyphs : public GameFontFixture {
   protected:
     void SetUp() override {
-        int face = 0;
-        const auto font = App::ResolveFontPath({}, &face);
-        if (font.empty()) GTEST_SKIP() << "no CJK font on this machine";
-        ASSERT_EQ(TTF_Init(), 0);
-        _fonts = std::make_unique<SdlFonts>();
-        ASSERT_TRUE(_fonts->Open(font, face));
+        GameFontFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         _tables.LoadFromDirectory(GameTables::DefaultTablesDir());
-    }
-    void TearDown() override {
-        if (!_fonts) return;
-        _fonts.reset();
-        TTF_Quit();
     }
 
     // The first two drawn things of one line that overlap, as text; empty when none do.
@@ -133,7 +126,6 @@ class RichTextGlyphs : public ::testing::Test {
         return {};
     }
 
-    std::unique_ptr<SdlFonts> _fonts;
     GameTables _tables;
 };
 

@@ -18,24 +18,13 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiNode.h"
 
+#include "ui/GameFontFixture.h"
+
 namespace com::ostrune::fennicrest::testing {
 namespace {
 
-class TextsFit : public ::testing::Test {
+class TextsFit : public GameFontFixture {
   protected:
-    void SetUp() override {
-        int face = 0;
-        const auto font = App::ResolveFontPath({}, &face);
-        if (font.empty()) GTEST_SKIP() << "no CJK font on this machine";
-        ASSERT_EQ(TTF_Init(), 0);
-        _fonts = std::make_unique<SdlFonts>();
-        ASSERT_TRUE(_fonts->Open(font, face));
-    }
-    void TearDown() override {
-        if (!_fonts) return;
-        _fonts.reset();
-        TTF_Quit();
-    }
     // The node at `path` of a shipped layout, which stays alive until the next call.
     UiNode& Node(const char* layout, const char* path) {
         _root = LoadLayout(AssetsDir() / "Layouts" / layout);
@@ -59,7 +48,6 @@ class TextsFit : public ::testing::Test {
         return *symbols;
     }
 
-    std::unique_ptr<SdlFonts> _fonts;
     UiNodePtr _root;
 };
 
